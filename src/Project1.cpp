@@ -1,0 +1,6 @@
+// Program entry: the application object, Form1 and the message loop.
+#include "startup.h"
+
+int main(int argc, char* argv[]) {
+    return editor::runEditor(argc, argv);
+}

@@ -1,0 +1,40 @@
+// The numeric field with its spin button. It has a text-only interface: the
+// program reads and writes its text, never a number, and only focus loss and
+// stepping bring the text into the range 0..maxValue().
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+class QLineEdit;
+
+namespace editor {
+
+class SpinEdit : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit SpinEdit(QWidget* parent = nullptr);
+
+    QString text() const;
+    // Program-set text: shown whole, never brought into range; raises changed()
+    // only when it differs from the text shown.
+    void setText(const QString& text);
+
+    int maxValue() const;
+    void setMaxValue(int maxValue);  // never changes the text
+    int maxLength() const;
+    void setMaxLength(int maxLength);  // limits what the user types or pastes
+
+    // Seam: what a refused key does (the system beep by default).
+    void setBeep(std::function<void()> beep);
+
+    QLineEdit* lineEdit() const;
+
+signals:
+    // Once for every real change of the text, by the user or the program.
+    void changed();
+};
+
+}  // namespace editor
