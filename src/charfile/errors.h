@@ -8,7 +8,7 @@
 namespace charfile {
 
 class Exception : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -16,11 +16,11 @@ public:
 // 3 invalid name, 4 too many open files, 5 access denied, 100 read past the end,
 // 101 short write, 31 general failure, 32 sharing, 33 lock, 112 disk full.
 class EInOutError final : public Exception {
-public:
+  public:
     explicit EInOutError(int errorCode);
     int ErrorCode() const noexcept { return code_; }
 
-private:
+  private:
     int code_;
 };
 
@@ -30,7 +30,7 @@ std::string ioErrorMessage(int errorCode);
 // A file the editor refuses to read or write: an unknown layout, or a file that
 // changed since it was opened. The message is the program's own, in English.
 class ECharacterFileError final : public Exception {
-public:
+  public:
     using Exception::Exception;
 };
 

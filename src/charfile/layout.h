@@ -68,9 +68,9 @@ std::optional<WealthLayout> wealthLayout(std::uint8_t wealthPresence);
 // Choice codes. Choice indexes follow the items of the three drop-down lists:
 // class "Amazon".."Barbarian" 0..4, difficulty "Normal" "Nightmare" "Hell" 0..2,
 // "Profi" "No" 0 and "Yes" 1.
-std::optional<int> classChoiceFromByte(std::uint8_t classByte);    // nullopt: nothing selected
-int difficultyChoiceFromByte(std::uint8_t difficultyByte);         // always one of 0..2
-std::optional<int> profiChoiceFromByte(std::uint8_t statusByte);   // nullopt: choice left alone
+std::optional<int> classChoiceFromByte(std::uint8_t classByte);   // nullopt: nothing selected
+int difficultyChoiceFromByte(std::uint8_t difficultyByte);        // always one of 0..2
+std::optional<int> profiChoiceFromByte(std::uint8_t statusByte);  // nullopt: choice left alone
 std::uint8_t classByteFromChoice(int classIndex);
 std::uint8_t difficultyByteFromChoice(int difficultyIndex);
 std::uint8_t statusByteFromChoice(int profiIndex);

@@ -13,11 +13,11 @@ namespace charfile::os {
 
 // Every call the layer makes, for fault injection.
 enum class Call {
-    Open,        // opening the existing file
+    Open,  // opening the existing file
     Seek,
     Read,
     Write,
-    Sync,        // fsync of a file
+    Sync,  // fsync of a file
     Close,
     Stat,        // fstat / lstat / realpath while preparing a replace
     CreateTemp,  // the new file beside the original
@@ -31,7 +31,7 @@ enum class Call {
 // Read and Write, let it transfer nothing as if the file ended / the disk took
 // no more bytes.
 struct Fault {
-    int error = 0;          // errno to fail with; 0 with stopShort
+    int error = 0;  // errno to fail with; 0 with stopShort
     bool stopShort = false;
 };
 
@@ -46,7 +46,7 @@ int errorCodeFromErrno(int error, const std::string& path);
 // An open file. Opening never creates; closing is checked by close() and
 // silent in the destructor (used only on the way out of a failure).
 class File final {
-public:
+  public:
     static File openExisting(const std::string& path);  // read and write
     File(File&& other) noexcept;
     File& operator=(File&& other) noexcept;
@@ -55,13 +55,13 @@ public:
     ~File();
 
     void seek(std::int64_t offset);
-    void readExact(void* buffer, std::size_t count);          // short: code 100
-    std::size_t readUpTo(void* buffer, std::size_t count);    // stops at the end
-    void writeExact(const void* buffer, std::size_t count);   // no progress: code 101
+    void readExact(void* buffer, std::size_t count);         // short: code 100
+    std::size_t readUpTo(void* buffer, std::size_t count);   // stops at the end
+    void writeExact(const void* buffer, std::size_t count);  // no progress: code 101
     void sync();
     void close();
 
-private:
+  private:
     File(int fd, std::string path);
     int fd_ = -1;
     std::string path_;

@@ -15,9 +15,9 @@ void ReadHeaderBlock(const std::string& path, CharacterImage& image);
 void ReadAttributeBlock(const std::string& path, CharacterImage& image);
 std::uint8_t ReadWealthPresence(const std::string& path);
 std::uint8_t ReadStatPresence(const std::string& path);
-void ReadVitalsBlock(const std::string& path, CharacterImage& image);   // at VitalsOffset
-void ReadWealthBlock(const std::string& path, CharacterImage& image);   // at WealthOffset
-void ReadSkillBlock(const std::string& path, CharacterImage& image);    // at SkillOffset
+void ReadVitalsBlock(const std::string& path, CharacterImage& image);  // at VitalsOffset
+void ReadWealthBlock(const std::string& path, CharacterImage& image);  // at WealthOffset
+void ReadSkillBlock(const std::string& path, CharacterImage& image);   // at SkillOffset
 
 void WriteHeaderBlock(const std::string& path, const CharacterImage& image);
 void WriteAttributeBlock(const std::string& path, const CharacterImage& image);

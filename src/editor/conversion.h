@@ -10,13 +10,13 @@ namespace editor {
 
 // "'%s' ist kein gültiger Integerwert"
 class EConvertError final : public charfile::Exception {
-public:
+  public:
     explicit EConvertError(const std::string& text);
 };
 
 // "Der Index der Liste überschreitet das Maximum (%d)": a row without a value.
 class EStringListError final : public charfile::Exception {
-public:
+  public:
     explicit EStringListError(int index);
 };
 

@@ -49,7 +49,7 @@ const char* skillName(int classIndex, std::size_t skill);
 // A save stopped by a number that does not fit where it goes. The message is
 // "<row>: <number> is out of range (<low> to <high>)".
 class ERangeError final : public charfile::Exception {
-public:
+  public:
     using Exception::Exception;
 };
 

@@ -14,7 +14,7 @@ namespace editor {
 class SpinEdit : public QWidget {
     Q_OBJECT
 
-public:
+  public:
     explicit SpinEdit(QWidget* parent = nullptr);
 
     QString text() const;
@@ -32,7 +32,7 @@ public:
 
     QLineEdit* lineEdit() const;
 
-signals:
+  signals:
     // Once for every real change of the text, by the user or the program.
     void changed();
 };
