@@ -11,6 +11,8 @@ class QLineEdit;
 
 namespace editor {
 
+class SpinButton;
+
 class SpinEdit : public QWidget {
     Q_OBJECT
 
@@ -31,10 +33,26 @@ class SpinEdit : public QWidget {
     void setBeep(std::function<void()> beep);
 
     QLineEdit* lineEdit() const;
+    SpinButton* spinButton() const;
 
   signals:
     // Once for every real change of the text, by the user or the program.
     void changed();
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    void step(int delta);
+    void writeText(const QString& text);
+    void noteTextChanged(const QString& text);
+
+    QLineEdit* edit_;
+    SpinButton* button_;
+    QString shownText_;
+    int maxValue_ = 0;
+    int maxLength_ = 0;
+    std::function<void()> beep_;
 };
 
 }  // namespace editor
