@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <ostream>
 #include <string>
 
 namespace editor {
@@ -13,6 +14,7 @@ namespace {
 struct StrToIntCase {
     const char* text;
     std::optional<std::int32_t> number;  // nullopt: the conversion fails
+    friend void PrintTo(const StrToIntCase& c, std::ostream* os) { *os << '\'' << c.text << '\''; }
 };
 
 class StrToIntTest : public ::testing::TestWithParam<StrToIntCase> {};

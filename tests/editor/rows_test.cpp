@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <typeinfo>
 
@@ -72,6 +73,9 @@ struct TextsCase {
     std::uint8_t stat;
     std::uint8_t wealth;
     AttributeTexts texts;
+    friend void PrintTo(const TextsCase& c, std::ostream* os) {
+        *os << "stat " << int(c.stat) << " wealth " << int(c.wealth);
+    }
 };
 
 class AttributeValueTextsTest : public ::testing::TestWithParam<TextsCase> {};
@@ -140,6 +144,7 @@ struct EditCase {
     std::uint8_t wealth;
     std::function<void(EditedRows&)> edit;
     std::function<void(CharacterImage&)> expected;  // applied to the image as read
+    friend void PrintTo(const EditCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ApplyEditedRowsEditTest : public ::testing::TestWithParam<EditCase> {};
@@ -285,6 +290,7 @@ struct ErrorCase {
     std::function<void(EditedRows&)> edit;
     const std::type_info& type;
     const char* message;
+    friend void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ApplyEditedRowsErrorTest : public ::testing::TestWithParam<ErrorCase> {};
