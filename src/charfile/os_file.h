@@ -11,27 +11,31 @@
 
 namespace charfile::os {
 
-// Every call the layer makes, for fault injection.
+// Every call the layer makes, for fault injection. A replace makes them in this
+// order: Stat (resolve links), Stat (mode and owner), CreateTemp, Write..., Chown,
+// Chmod, Sync, Close, Rename, then SyncFolder; Remove only after a failure. When
+// CreateTemp is refused it makes Open, Write..., Sync, Close on the original.
 enum class Call {
-    Open,  // opening the existing file
-    Seek,
-    Read,
-    Write,
-    Sync,  // fsync of a file
-    Close,
-    Stat,        // fstat / lstat / realpath while preparing a replace
-    CreateTemp,  // the new file beside the original
-    Chmod,       // giving the new file the original's mode (and owner)
+    Open,        // opening an existing file for reading and writing
+    Seek,        // positioning in an open file
+    Read,        // one read; a transfer loops and so may make several
+    Write,       // one write; likewise
+    Sync,        // fsync of a file
+    Close,       // the file is closed even when this call is made to fail
+    Stat,        // resolving symbolic links, reading a file's mode and owner
+    CreateTemp,  // the new file beside the one being replaced
+    Chown,       // giving the new file the original's owner and group
+    Chmod,       // giving the new file the original's permission bits
     Rename,      // the commit point of a replace
-    SyncFolder,  // fsync of the folder after the rename
+    SyncFolder,  // opening and fsync of the folder after the rename (its close unhooked)
     Remove,      // discarding the new file after a failure
 };
 
-// What an injected fault does to a call: fail it with errno `error`, or, for
-// Read and Write, let it transfer nothing as if the file ended / the disk took
-// no more bytes.
+// What an injected fault does to a call: fail it with errno `error` (EINTR is
+// retried like a real interruption), or, for Read and Write only, let it
+// transfer nothing as if the file ended or the disk took no more bytes.
 struct Fault {
-    int error = 0;  // errno to fail with; 0 with stopShort
+    int error = 0;
     bool stopShort = false;
 };
 
@@ -40,11 +44,15 @@ struct Fault {
 using FaultHook = std::function<std::optional<Fault>(Call)>;
 void setFaultHook(FaultHook hook);
 
-// The runtime's error code for an errno of a call on `path`.
+// The runtime's error code for an errno of a call on `path`: ENOENT 2 (3 when the
+// folder does not exist either), ENOTDIR ENAMETOOLONG ELOOP and an empty path 3,
+// EMFILE ENFILE 4, EACCES EPERM EROFS EISDIR 5, ETXTBSY 32, EAGAIN 33,
+// ENOSPC EDQUOT EFBIG 112, everything else 31.
 int errorCodeFromErrno(int error, const std::string& path);
 
-// An open file. Opening never creates; closing is checked by close() and
-// silent in the destructor (used only on the way out of a failure).
+// An open file. Opening never creates; every failure raises EInOutError with the
+// code of errorCodeFromErrno. close() reports its result; the destructor closes
+// silently and is meant only for the way out of a failure.
 class File final {
   public:
     static File openExisting(const std::string& path);  // read and write
@@ -55,13 +63,15 @@ class File final {
     ~File();
 
     void seek(std::int64_t offset);
-    void readExact(void* buffer, std::size_t count);         // short: code 100
+    void readExact(void* buffer, std::size_t count);         // ends early: code 100
     std::size_t readUpTo(void* buffer, std::size_t count);   // stops at the end
+    std::vector<std::uint8_t> readToEnd();                   // from the current position
     void writeExact(const void* buffer, std::size_t count);  // no progress: code 101
     void sync();
     void close();
 
   private:
+    friend class FileFactory;
     File(int fd, std::string path);
     int fd_ = -1;
     std::string path_;

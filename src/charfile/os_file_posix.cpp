@@ -1,0 +1,177 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <utility>
+
+#include "errors.h"
+#include "os_file.h"
+#include "posix_call.h"
+
+namespace charfile::os {
+
+namespace {
+
+FaultHook& faultHook() {
+    static FaultHook hook;
+    return hook;
+}
+
+bool folderExists(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    const std::string folder =
+        slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+    struct stat info {};
+    return ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+}  // namespace
+
+void setFaultHook(FaultHook hook) {
+    faultHook() = std::move(hook);
+}
+
+std::optional<Fault> consultFaultHook(Call call) {
+    const auto& hook = faultHook();
+    return hook ? hook(call) : std::nullopt;
+}
+
+int errorCodeFromErrno(int error, const std::string& path) {
+    if (path.empty())
+        return 3;
+    switch (error) {
+        case ENOENT:
+            return folderExists(path) ? 2 : 3;
+        case ENOTDIR:
+        case ENAMETOOLONG:
+        case ELOOP:
+            return 3;
+        case EMFILE:
+        case ENFILE:
+            return 4;
+        case EACCES:
+        case EPERM:
+        case EROFS:
+        case EISDIR:
+            return 5;
+        case ETXTBSY:
+            return 32;
+        case EAGAIN:
+#if EWOULDBLOCK != EAGAIN
+        case EWOULDBLOCK:
+#endif
+            return 33;
+        case ENOSPC:
+        case EDQUOT:
+        case EFBIG:
+            return 112;
+        default:
+            return 31;
+    }
+}
+
+void raiseFromErrno(int error, const std::string& path) {
+    throw EInOutError(errorCodeFromErrno(error, path));
+}
+
+int closeDescriptor(int fd) {
+    const auto fault = consultFaultHook(Call::Close);
+    const int result = ::close(fd);
+    const int error = fault && fault->error != 0 ? fault->error : (result == -1 ? errno : 0);
+    return error == EINTR ? 0 : error;
+}
+
+File::File(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+
+File::File(File&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), path_(std::move(other.path_)) {}
+
+File& File::operator=(File&& other) noexcept {
+    if (this != &other) {
+        if (fd_ >= 0)
+            closeDescriptor(fd_);
+        fd_ = std::exchange(other.fd_, -1);
+        path_ = std::move(other.path_);
+    }
+    return *this;
+}
+
+File::~File() {
+    // Only reached with the file still open when another error is on its way
+    // out; that error is the one to report.
+    if (fd_ >= 0)
+        closeDescriptor(fd_);
+}
+
+File File::openExisting(const std::string& path) {
+    const int fd = systemCall(Call::Open, [&] { return ::open(path.c_str(), O_RDWR | O_CLOEXEC); });
+    if (fd == -1)
+        raiseFromErrno(errno, path);
+    return File(fd, path);
+}
+
+void File::seek(std::int64_t offset) {
+    const off_t result = systemCall(Call::Seek, [&] { return ::lseek(fd_, offset, SEEK_SET); });
+    if (result == -1)
+        raiseFromErrno(errno, path_);
+}
+
+void File::readExact(void* buffer, std::size_t count) {
+    if (readUpTo(buffer, count) != count)
+        throw EInOutError(100);
+}
+
+std::size_t File::readUpTo(void* buffer, std::size_t count) {
+    auto* bytes = static_cast<char*>(buffer);
+    std::size_t done = 0;
+    while (done < count) {
+        const ssize_t got =
+            systemCall(Call::Read, [&] { return ::read(fd_, bytes + done, count - done); });
+        if (got == -1)
+            raiseFromErrno(errno, path_);
+        if (got == 0)
+            break;
+        done += static_cast<std::size_t>(got);
+    }
+    return done;
+}
+
+std::vector<std::uint8_t> File::readToEnd() {
+    constexpr std::size_t kChunk = 4096;
+    std::vector<std::uint8_t> bytes;
+    for (;;) {
+        const std::size_t had = bytes.size();
+        bytes.resize(had + kChunk);
+        const std::size_t got = readUpTo(bytes.data() + had, kChunk);
+        bytes.resize(had + got);
+        if (got < kChunk)
+            return bytes;
+    }
+}
+
+void File::writeExact(const void* buffer, std::size_t count) {
+    const auto* bytes = static_cast<const char*>(buffer);
+    std::size_t done = 0;
+    while (done < count) {
+        const ssize_t put =
+            systemCall(Call::Write, [&] { return ::write(fd_, bytes + done, count - done); });
+        if (put == -1)
+            raiseFromErrno(errno, path_);
+        if (put == 0)
+            throw EInOutError(101);
+        done += static_cast<std::size_t>(put);
+    }
+}
+
+void File::sync() {
+    if (systemCall(Call::Sync, [&] { return ::fsync(fd_); }) == -1)
+        raiseFromErrno(errno, path_);
+}
+
+void File::close() {
+    const int error = closeDescriptor(std::exchange(fd_, -1));
+    if (error != 0)
+        raiseFromErrno(error, path_);
+}
+
+}  // namespace charfile::os

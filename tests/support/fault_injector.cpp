@@ -1,0 +1,40 @@
+#include "fault_injector.h"
+
+#include <algorithm>
+
+namespace testsupport {
+
+using charfile::os::Call;
+using charfile::os::Fault;
+
+FaultInjector::FaultInjector() {
+    charfile::os::setFaultHook([this](Call call) { return onCall(call); });
+}
+
+FaultInjector::~FaultInjector() {
+    charfile::os::setFaultHook({});
+}
+
+FaultInjector& FaultInjector::fail(Call call, std::size_t occurrence, Fault fault) {
+    const auto madeSoFar = static_cast<std::size_t>(std::count(calls_.begin(), calls_.end(), call));
+    byKind_[{call, madeSoFar + occurrence}] = fault;
+    return *this;
+}
+
+FaultInjector& FaultInjector::failStep(std::size_t step, Fault fault) {
+    byStep_[calls_.size() + step] = fault;
+    return *this;
+}
+
+std::optional<Fault> FaultInjector::onCall(Call call) {
+    const std::size_t step = calls_.size();
+    const auto ofKind = static_cast<std::size_t>(std::count(calls_.begin(), calls_.end(), call));
+    calls_.push_back(call);
+    if (auto it = byStep_.find(step); it != byStep_.end())
+        return it->second;
+    if (auto it = byKind_.find({call, ofKind}); it != byKind_.end())
+        return it->second;
+    return std::nullopt;
+}
+
+}  // namespace testsupport
