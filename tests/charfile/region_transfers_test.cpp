@@ -8,6 +8,7 @@
 #include "character_file_builder.h"
 #include "errors.h"
 #include "fault_injector.h"
+#include "io_error_code.h"
 #include "region_transfers.h"
 #include "temp_dir.h"
 
@@ -15,6 +16,7 @@ using namespace charfile;
 using os::Call;
 using testsupport::CharacterFileBuilder;
 using testsupport::FaultInjector;
+using testsupport::ioErrorCode;
 using testsupport::readFileBytes;
 
 namespace {
@@ -47,15 +49,6 @@ void readAll(const std::string& path, CharacterImage& image) {
     ReadVitalsBlock(path, image);
     ReadWealthBlock(path, image);
     ReadSkillBlock(path, image);
-}
-
-int codeOf(const std::function<void()>& transfer) {
-    try {
-        transfer();
-    } catch (const EInOutError& error) {
-        return error.ErrorCode();
-    }
-    return 0;
 }
 
 class RegionTransfers : public ::testing::Test {
@@ -174,12 +167,12 @@ TEST_F(RegionTransfers, ShortFileFailsAtTheFirstRegionPastItsEnd) {
     CharacterImage image;
     ReadHeaderBlock(path, image);
     EXPECT_EQ(characterName(image), "Short");
-    EXPECT_EQ(codeOf([&] { ReadAttributeBlock(path, image); }), 100);
+    EXPECT_EQ(ioErrorCode([&] { ReadAttributeBlock(path, image); }), 100);
 
     CharacterFileBuilder().size(588).writeTo(path);
-    EXPECT_EQ(codeOf([&] { ReadAttributeBlock(path, image); }), 100);
+    EXPECT_EQ(ioErrorCode([&] { ReadAttributeBlock(path, image); }), 100);
     CharacterFileBuilder().size(589).writeTo(path);
-    EXPECT_EQ(codeOf([&] { ReadAttributeBlock(path, image); }), 0);
+    EXPECT_EQ(ioErrorCode([&] { ReadAttributeBlock(path, image); }), 0);
 }
 
 TEST_F(RegionTransfers, FailedReadLeavesTheDestinationAlone) {
@@ -187,7 +180,7 @@ TEST_F(RegionTransfers, FailedReadLeavesTheDestinationAlone) {
     CharacterImage image = imageAt(testsupport::layoutFor(0xFF, 0xFF));
     image.SkillBlock.fill(42);
     const CharacterImage before = image;
-    EXPECT_EQ(codeOf([&] { ReadSkillBlock(path, image); }), 100);
+    EXPECT_EQ(ioErrorCode([&] { ReadSkillBlock(path, image); }), 100);
     EXPECT_EQ(image, before);
 }
 
@@ -201,9 +194,9 @@ TEST_F(RegionTransfers, PathsThatCannotBeOpenedGiveTheirCodes) {
     };
     CharacterImage image = imageAt(testsupport::layoutFor(0xFF, 0xFF));
     for (const auto& [where, code] : cases) {
-        EXPECT_EQ(codeOf([&] { ReadHeaderBlock(where, image); }), code) << where;
-        EXPECT_EQ(codeOf([&] { WriteSkillBlock(where, image); }), code) << where;
-        EXPECT_EQ(codeOf([&] { RawWordAccess(where, 613, 2, 0, 1); }), code) << where;
+        EXPECT_EQ(ioErrorCode([&] { ReadHeaderBlock(where, image); }), code) << where;
+        EXPECT_EQ(ioErrorCode([&] { WriteSkillBlock(where, image); }), code) << where;
+        EXPECT_EQ(ioErrorCode([&] { RawWordAccess(where, 613, 2, 0, 1); }), code) << where;
     }
     EXPECT_FALSE(std::filesystem::exists(dir.file("missing.d2s")));
 }
@@ -227,13 +220,13 @@ TEST_F(RegionTransfers, FailingSystemCallsGiveTheirCodes) {
     for (const auto& [call, fault, code] : cases) {
         FaultInjector faults;
         faults.fail(call, 0, fault);
-        EXPECT_EQ(codeOf([&] { WriteVitalsBlock(path, image); }), code);
+        EXPECT_EQ(ioErrorCode([&] { WriteVitalsBlock(path, image); }), code);
     }
     FaultInjector faults;
     faults.fail(Call::Read, 0, testsupport::failWith(ETXTBSY));
-    EXPECT_EQ(codeOf([&] { ReadVitalsBlock(path, image); }), 32);
+    EXPECT_EQ(ioErrorCode([&] { ReadVitalsBlock(path, image); }), 32);
     faults.fail(Call::Read, 0, testsupport::stopShort());
-    EXPECT_EQ(codeOf([&] { ReadVitalsBlock(path, image); }), 100);
+    EXPECT_EQ(ioErrorCode([&] { ReadVitalsBlock(path, image); }), 100);
 }
 
 TEST_F(RegionTransfers, InterruptedCallsAreRepeated) {
@@ -261,11 +254,11 @@ TEST_F(RegionTransfers, RawWordAccessReadsAndWritesLowBytesFirst) {
 
 TEST_F(RegionTransfers, RawWordAccessFailsVisibly) {
     CharacterFileBuilder().levelWord(500).size(614).writeTo(path);
-    EXPECT_EQ(codeOf([&] { RawWordAccess(path, 613, 2, 0, 1); }), 100);
-    EXPECT_EQ(codeOf([&] { RawWordAccess(dir.file("other.d2s"), 613, 2, 0, 1); }), 2);
+    EXPECT_EQ(ioErrorCode([&] { RawWordAccess(path, 613, 2, 0, 1); }), 100);
+    EXPECT_EQ(ioErrorCode([&] { RawWordAccess(dir.file("other.d2s"), 613, 2, 0, 1); }), 2);
     FaultInjector faults;
     faults.fail(Call::Write, 0, testsupport::failWith(EIO));
-    EXPECT_EQ(codeOf([&] { RawWordAccess(path, 600, 1, 2, 0); }), 31);
+    EXPECT_EQ(ioErrorCode([&] { RawWordAccess(path, 600, 1, 2, 0); }), 31);
 }
 
 TEST_F(RegionTransfers, RawWordAccessLeavesPermissionBitsAlone) {
@@ -273,7 +266,7 @@ TEST_F(RegionTransfers, RawWordAccessLeavesPermissionBitsAlone) {
     for (mode_t mode : {0444, 0640, 0604}) {
         ASSERT_EQ(chmod(path.c_str(), mode), 0);
         if (mode == 0444 && geteuid() != 0) {
-            EXPECT_EQ(codeOf([&] { RawWordAccess(path, 613, 2, 0, 1); }), 5);
+            EXPECT_EQ(ioErrorCode([&] { RawWordAccess(path, 613, 2, 0, 1); }), 5);
         } else {
             RawWordAccess(path, 613, 2, 0, 1);
             RawWordAccess(path, 613, 7, 2, 0);

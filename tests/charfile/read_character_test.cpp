@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <climits>
+
+#include "character_file.h"
+#include "character_file_builder.h"
+#include "errors.h"
+#include "fault_injector.h"
+#include "io_error_code.h"
+#include "temp_dir.h"
+
+using namespace charfile;
+using testsupport::CharacterFileBuilder;
+using testsupport::ioErrorCode;
+
+namespace {
+
+class ReadCharacterTest : public ::testing::Test {
+  protected:
+    testsupport::TempDir dir;
+    std::string path = dir.file("hero.d2s");
+};
+
+struct PresencePair {
+    std::uint8_t stat;
+    std::uint8_t wealth;
+};
+
+class ReadCharacterLayouts : public ReadCharacterTest,
+                             public ::testing::WithParamInterface<PresencePair> {};
+
+TEST_P(ReadCharacterLayouts, FillsEveryRegionAtTheDerivedOffsets) {
+    const auto [stat, wealth] = GetParam();
+    CharacterFileBuilder builder;
+    builder.statPresence(stat).wealthPresence(wealth).name("Zoe").classByte(2);
+    builder.strength(INT32_MIN).vitality(INT32_MAX).mana(0xFFFF).levelWord(0x8001);
+    builder.wealthSlot(0, -1).skill(0, 255).skill(29, 1);
+    const auto layout = builder.layout();
+    builder.writeTo(path);
+
+    const CharacterImage image = ReadCharacter(path);
+
+    EXPECT_EQ(image.StatPresence, stat);
+    EXPECT_EQ(image.WealthPresence, wealth);
+    EXPECT_EQ(image.VitalsOffset, layout.vitalsOffset);
+    EXPECT_EQ(image.LevelOffset, layout.levelOffset);
+    EXPECT_EQ(image.WealthOffset, layout.wealthOffset);
+    EXPECT_EQ(image.SkillOffset, layout.skillOffset);
+    EXPECT_EQ(characterName(image), "Zoe");
+    EXPECT_EQ(image.HeaderBlock[kClassByte], 2);
+    EXPECT_EQ(image.AttributeBlock[0], INT32_MIN);
+    EXPECT_EQ(image.AttributeBlock[3], INT32_MAX);
+    EXPECT_EQ(vital(image, kManaAt), 0xFFFF);
+    EXPECT_EQ(image.LevelWord, 0x8001);
+    if (layout.skillOffset > layout.wealthOffset + 4) {
+        EXPECT_EQ(image.WealthBlock[0], -1);
+    }
+    EXPECT_EQ(image.SkillBlock[0], 255);
+    EXPECT_EQ(image.SkillBlock[29], 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, ReadCharacterLayouts,
+                         ::testing::Values(PresencePair{0xCF, 0x1F}, PresencePair{0xDF, 0x9F},
+                                           PresencePair{0xEF, 0xBF}, PresencePair{0xFF, 0xFF}));
+
+struct ShortCase {
+    std::uint8_t stat;
+    std::uint8_t wealth;
+    std::size_t size;
+    bool readable;
+};
+
+class ReadCharacterSizes : public ReadCharacterTest,
+                           public ::testing::WithParamInterface<ShortCase> {};
+
+TEST_P(ReadCharacterSizes, FailsWithEndOfFileOnlyWhenARegionIsCutOff) {
+    const auto [stat, wealth, size, readable] = GetParam();
+    CharacterFileBuilder().statPresence(stat).wealthPresence(wealth).size(size).writeTo(path);
+    if (readable) {
+        EXPECT_EQ(ReadCharacter(path).SkillBlock[29], testsupport::patternByte(size - 1));
+        return;
+    }
+    EXPECT_EQ(ioErrorCode([&] { ReadCharacter(path); }), 100);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, ReadCharacterSizes,
+    ::testing::Values(ShortCase{0xCF, 0x1F, 0, false}, ShortCase{0xCF, 0x1F, 39, false},
+                      ShortCase{0xCF, 0x1F, 40, false}, ShortCase{0xCF, 0x1F, 588, false},
+                      ShortCase{0xCF, 0x1F, 640, false}, ShortCase{0xCF, 0x1F, 641, true},
+                      ShortCase{0xFF, 0xFF, 612, false}, ShortCase{0xFF, 0xFF, 660, false},
+                      ShortCase{0xFF, 0xFF, 661, true}));
+
+std::string layoutError(const std::string& path) {
+    try {
+        ReadCharacter(path);
+    } catch (const ECharacterFileError& error) {
+        return error.what();
+    }
+    return "no error";
+}
+
+TEST_F(ReadCharacterTest, RefusesAnUnlistedPresenceByteNamingItInHex) {
+    CharacterFileBuilder().statPresence(0x12).writeTo(path);
+    EXPECT_EQ(layoutError(path), "Unknown character file layout: the byte at offset 562 is 0x12.");
+    CharacterFileBuilder().statPresence(0xab).wealthPresence(0x0e).writeTo(path);
+    EXPECT_EQ(layoutError(path), "Unknown character file layout: the byte at offset 563 is 0x0E.");
+    CharacterFileBuilder().statPresence(0xFF).wealthPresence(0xFE).size(600).writeTo(path);
+    EXPECT_EQ(layoutError(path), "Unknown character file layout: the byte at offset 563 is 0xFE.");
+}
+
+TEST_F(ReadCharacterTest, CutOffAttributesComeBeforeAnUnlistedPresence) {
+    CharacterFileBuilder().statPresence(0x12).size(588).writeTo(path);
+    EXPECT_EQ(ioErrorCode([&] { ReadCharacter(path); }), 100);
+}
+
+TEST_F(ReadCharacterTest, FileThatCannotBeReadGivesItsCode) {
+    EXPECT_EQ(ioErrorCode([&] { ReadCharacter(dir.file("missing.d2s")); }), 2);
+    EXPECT_EQ(ioErrorCode([&] { ReadCharacter(""); }), 3);
+    CharacterFileBuilder().writeTo(path);
+    testsupport::FaultInjector faults;
+    faults.fail(os::Call::Read, 0, testsupport::failWith(EIO));
+    EXPECT_EQ(ioErrorCode([&] { ReadCharacter(path); }), 31);
+}
+
+}  // namespace

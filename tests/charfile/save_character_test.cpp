@@ -1,0 +1,292 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+
+#include "character_file.h"
+#include "character_file_builder.h"
+#include "errors.h"
+#include "fault_injector.h"
+#include "io_error_code.h"
+#include "temp_dir.h"
+
+using namespace charfile;
+using os::Call;
+using testsupport::CharacterFileBuilder;
+using testsupport::FaultInjector;
+using testsupport::ioErrorCode;
+using testsupport::readFileBytes;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class SaveCharacterTest : public ::testing::Test {
+  protected:
+    testsupport::TempDir dir;
+    std::string path = dir.file("hero.d2s");
+
+    struct stat statusOf(const std::string& file) {
+        struct stat info {};
+        EXPECT_EQ(::stat(file.c_str(), &info), 0);
+        return info;
+    }
+};
+
+struct PresencePair {
+    std::uint8_t stat;
+    std::uint8_t wealth;
+};
+
+class SaveCharacterLayouts : public SaveCharacterTest,
+                             public ::testing::WithParamInterface<PresencePair> {};
+
+TEST_P(SaveCharacterLayouts, UnchangedImageGivesAnIdenticalFile) {
+    const auto [stat, wealth] = GetParam();
+    CharacterFileBuilder().statPresence(stat).wealthPresence(wealth).size(1000).writeTo(path);
+    const auto before = readFileBytes(path);
+    SaveCharacter(path, ReadCharacter(path));
+    EXPECT_EQ(readFileBytes(path), before);
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"hero.d2s"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, SaveCharacterLayouts,
+                         ::testing::Values(PresencePair{0xCF, 0x1F}, PresencePair{0xDF, 0x3F},
+                                           PresencePair{0xEF, 0xDF}, PresencePair{0xFF, 0xFF}));
+
+TEST_F(SaveCharacterTest, WritesEveryRegionAndTheLevelWordLeavingOtherBytes) {
+    CharacterFileBuilder before;
+    before.statPresence(0xFF).wealthPresence(0xFF).size(700);
+    before.writeTo(path);
+    CharacterImage image = ReadCharacter(path);
+    image.HeaderBlock[kStatusByte] = 4;
+    image.HeaderBlock[kLevelByte] = 0x34;
+    image.AttributeBlock = {INT32_MIN, INT32_MAX, -1, 0, 7, 8};
+    setVital(image, kLifeAt, 0xFFFF);
+    image.WealthBlock = {1, -2, INT32_MIN};
+    image.SkillBlock[0] = 255;
+    image.SkillBlock[29] = 0;
+    image.LevelWord = 0x1234;
+    SaveCharacter(path, image);
+
+    auto expected = before;
+    expected.statusByte(4).levelByte(0x34);
+    expected.strength(INT32_MIN).energy(INT32_MAX).dexterity(-1).vitality(0);
+    expected.statPoints(7).skillPoints(8).life(0xFFFF).experience(1).gold(-2).stash(INT32_MIN);
+    expected.skill(0, 255).skill(29, 0).levelWord(0x1234);
+    EXPECT_EQ(readFileBytes(path), expected.bytes());
+}
+
+TEST_F(SaveCharacterTest, SharedBytesEndAsTheLaterRegionHasThem) {
+    // 0xCF: vitals begin inside attribute slot 5; 0x3F: skills begin inside
+    // wealth slot 1.
+    CharacterFileBuilder before;
+    before.statPresence(0xCF).wealthPresence(0x3F);
+    before.writeTo(path);
+    CharacterImage image = ReadCharacter(path);
+    image.AttributeBlock[5] = 0x11223344;
+    image.VitalsBlock[0] = 0xA0;
+    image.VitalsBlock[1] = 0xA1;
+    image.VitalsBlock[2] = 0xA2;
+    image.WealthBlock[1] = 0x55667788;
+    image.WealthBlock[2] = 0x01020304;
+    image.SkillBlock[0] = 0xB0;
+    image.SkillBlock[1] = 0xB1;
+    SaveCharacter(path, image);
+
+    auto expected = before;
+    expected.attributeSlot(5, 0x11223344).byteAt(586, 0xA0).byteAt(587, 0xA1).byteAt(588, 0xA2);
+    // Slot 2 lies wholly under the skills, which go back as they were read.
+    expected.wealthSlot(1, 0x55667788).skill(0, 0xB0).skill(1, 0xB1);
+    const auto bytes = readFileBytes(path);
+    EXPECT_EQ(bytes, expected.bytes());
+    EXPECT_EQ(bytes[585], 0x44);
+    EXPECT_EQ(bytes[586], 0xA0);
+    EXPECT_EQ(bytes[613], 0x88);  // slot 1 keeps its first two bytes
+    EXPECT_EQ(bytes[615], 0xB0);
+    EXPECT_EQ(bytes[617], testsupport::patternByte(617));
+}
+
+TEST_F(SaveCharacterTest, RefusesAFileWhoseLayoutChanged) {
+    CharacterFileBuilder().statPresence(0xFF).wealthPresence(0xFF).writeTo(path);
+    CharacterImage image = ReadCharacter(path);
+    image.SkillBlock.fill(1);
+    const std::vector<CharacterFileBuilder> changed = {
+        CharacterFileBuilder().statPresence(0xDF).wealthPresence(0xFF),
+        CharacterFileBuilder().statPresence(0xFF).wealthPresence(0x7F),
+        CharacterFileBuilder().statPresence(0xFF).wealthPresence(0xFF).size(660),
+        CharacterFileBuilder().size(100),
+    };
+    for (const auto& file : changed) {
+        file.writeTo(path);
+        try {
+            SaveCharacter(path, image);
+            ADD_FAILURE() << "saved into a changed file";
+        } catch (const ECharacterFileError& error) {
+            EXPECT_STREQ(error.what(),
+                         "The character file has changed since it was opened; open it again.");
+        }
+        EXPECT_EQ(readFileBytes(path), file.bytes());
+    }
+}
+
+TEST_F(SaveCharacterTest, MissingFileIsNotCreated) {
+    CharacterFileBuilder().writeTo(path);
+    const CharacterImage image = ReadCharacter(path);
+    fs::remove(path);
+    EXPECT_EQ(ioErrorCode([&] { SaveCharacter(path, image); }), 2);
+    EXPECT_TRUE(dir.entries().empty());
+}
+
+TEST_F(SaveCharacterTest, SymbolicLinkStaysALinkAndItsTargetChanges) {
+    fs::create_directory(dir.file("saves"));
+    const std::string target = dir.file("saves/hero.d2s");
+    const std::string link = dir.file("link.d2s");
+    CharacterFileBuilder().writeTo(target);
+    fs::create_symlink("saves/hero.d2s", link);
+    CharacterImage image = ReadCharacter(link);
+    image.SkillBlock[3] = 42;
+    SaveCharacter(link, image);
+
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(fs::read_symlink(link), "saves/hero.d2s");
+    EXPECT_EQ(ReadCharacter(target).SkillBlock[3], 42);
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"link.d2s", "saves"}));
+    EXPECT_EQ(fs::directory_iterator(dir.file("saves"))->path().filename(), "hero.d2s");
+}
+
+TEST_F(SaveCharacterTest, KeepsPermissionBitsAndOwner) {
+    CharacterFileBuilder().writeTo(path);
+    const bool root = geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::chown(path.c_str(), 1234, 5678), 0);
+    }
+    for (mode_t mode : {0600, 0640, 0604, 02755}) {
+        ASSERT_EQ(::chmod(path.c_str(), mode), 0);
+        CharacterImage image = ReadCharacter(path);
+        image.SkillBlock[0] ^= 1;
+        SaveCharacter(path, image);
+        const auto info = statusOf(path);
+        EXPECT_EQ(info.st_mode & 07777, mode);
+        if (root) {
+            EXPECT_EQ(info.st_uid, 1234u);
+            EXPECT_EQ(info.st_gid, 5678u);
+        }
+    }
+}
+
+TEST_F(SaveCharacterTest, ReplacesTheFileAsAWhole) {
+    CharacterFileBuilder().writeTo(path);
+    const auto inode = statusOf(path).st_ino;
+    CharacterImage image = ReadCharacter(path);
+    image.SkillBlock[0] ^= 1;
+    SaveCharacter(path, image);
+    EXPECT_NE(statusOf(path).st_ino, inode);
+}
+
+TEST_F(SaveCharacterTest, FolderRefusingNewFilesGetsTheBytesInPlace) {
+    CharacterFileBuilder().writeTo(path);
+    const auto inode = statusOf(path).st_ino;
+    CharacterImage image = ReadCharacter(path);
+    for (int error : {EACCES, EPERM}) {
+        image.SkillBlock[0] = static_cast<std::uint8_t>(error);
+        FaultInjector faults;
+        faults.fail(Call::CreateTemp, 0, testsupport::failWith(error));
+        SaveCharacter(path, image);
+        EXPECT_EQ(ReadCharacter(path).SkillBlock[0], error);
+        EXPECT_EQ(statusOf(path).st_ino, inode);
+        EXPECT_EQ(dir.entries(), std::vector<std::string>{"hero.d2s"});
+    }
+}
+
+// Lifts the immutable flag again whatever the test does, so the folder can go.
+class ImmutableFolder final {
+  public:
+    explicit ImmutableFolder(const fs::path& folder) : folder_(folder) {
+        made_ = std::system(("chattr +i '" + folder_.string() + "' 2>/dev/null").c_str()) == 0;
+    }
+    ~ImmutableFolder() {
+        if (made_) {
+            EXPECT_EQ(std::system(("chattr -i '" + folder_.string() + "'").c_str()), 0);
+        }
+    }
+    bool made() const { return made_; }
+
+  private:
+    fs::path folder_;
+    bool made_ = false;
+};
+
+TEST_F(SaveCharacterTest, ImmutableFolderGetsTheBytesInPlace) {
+    CharacterFileBuilder().writeTo(path);
+    const std::string hardLink = dir.file("hero-link.d2s");
+    fs::create_hard_link(path, hardLink);
+    CharacterImage image = ReadCharacter(path);
+    image.SkillBlock[5] = 77;
+    ImmutableFolder immutable(dir.path());
+    if (!immutable.made())
+        GTEST_SKIP()
+            << "chattr +i is refused here; the in-place path is not tried on a real folder";
+    SaveCharacter(path, image);
+    EXPECT_EQ(ReadCharacter(path).SkillBlock[5], 77);
+    EXPECT_EQ(ReadCharacter(hardLink).SkillBlock[5], 77);
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"hero-link.d2s", "hero.d2s"}));
+}
+
+TEST_F(SaveCharacterTest, FailureAtAnyStepBeforeTheRenameLeavesTheOriginal) {
+    CharacterFileBuilder().writeTo(path);
+    const auto original = readFileBytes(path);
+    CharacterImage image = ReadCharacter(path);
+    image.SkillBlock.fill(3);
+
+    std::vector<Call> steps;
+    {
+        FaultInjector recorder;
+        SaveCharacter(path, image);
+        steps = recorder.calls();
+    }
+    testsupport::writeFileBytes(path, original);
+    const auto rename = std::find(steps.begin(), steps.end(), Call::Rename);
+    ASSERT_NE(rename, steps.end());
+    for (Call needed : {Call::Open, Call::Read, Call::Close, Call::Stat, Call::CreateTemp,
+                        Call::Write, Call::Chown, Call::Chmod, Call::Sync})
+        EXPECT_NE(std::find(steps.begin(), rename, needed), rename);
+
+    for (std::size_t step = 0; step <= static_cast<std::size_t>(rename - steps.begin()); ++step) {
+        FaultInjector faults;
+        faults.failStep(step, testsupport::failWith(ENOSPC));
+        EXPECT_EQ(ioErrorCode([&] { SaveCharacter(path, image); }), 112) << "step " << step;
+        EXPECT_EQ(readFileBytes(path), original) << "step " << step;
+        EXPECT_EQ(dir.entries(), std::vector<std::string>{"hero.d2s"}) << "step " << step;
+    }
+}
+
+TEST_F(SaveCharacterTest, NewFileThatTakesNoBytesIsDiscarded) {
+    CharacterFileBuilder().writeTo(path);
+    const auto original = readFileBytes(path);
+    CharacterImage image = ReadCharacter(path);
+    image.SkillBlock.fill(3);
+    FaultInjector faults;
+    faults.fail(Call::Write, 0, testsupport::stopShort());
+    EXPECT_EQ(ioErrorCode([&] { SaveCharacter(path, image); }), 101);
+    EXPECT_EQ(readFileBytes(path), original);
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"hero.d2s"});
+}
+
+TEST_F(SaveCharacterTest, FolderThatCannotBeFlushedStillCountsAsSaved) {
+    CharacterFileBuilder().writeTo(path);
+    CharacterImage image = ReadCharacter(path);
+    for (std::size_t occurrence : {0, 1}) {  // opening the folder, then its fsync
+        image.SkillBlock[0] = static_cast<std::uint8_t>(10 + occurrence);
+        FaultInjector faults;
+        faults.fail(Call::SyncFolder, occurrence, testsupport::failWith(EIO));
+        EXPECT_NO_THROW(SaveCharacter(path, image));
+        EXPECT_EQ(ReadCharacter(path).SkillBlock[0], 10 + occurrence);
+    }
+}
+
+}  // namespace
