@@ -3,10 +3,25 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPolygon>
+#include <utility>
 
 namespace editor {
 
-SpinButton::SpinButton(QWidget* parent) : QWidget(parent) {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto firstRepeat = 400ms;
+constexpr auto nextRepeat = 100ms;
+
+int deltaOf(SpinButton::Half half) {
+    return half == SpinButton::Half::Up ? 1 : -1;
+}
+
+}  // namespace
+
+SpinButton::SpinButton(QWidget* parent)
+    : QWidget(parent), timer_(std::make_unique<QtRepeatTimer>()) {
     setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::ArrowCursor);
 }
@@ -20,6 +35,11 @@ SpinButton::Half SpinButton::halfAt(QPoint point) const {
     return x * height() + y * width() < double(width()) * height() ? Half::Up : Half::Down;
 }
 
+void SpinButton::setRepeatTimer(std::unique_ptr<RepeatTimer> timer) {
+    release();
+    timer_ = std::move(timer);
+}
+
 void SpinButton::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) {
         event->ignore();
@@ -27,8 +47,10 @@ void SpinButton::mousePressEvent(QMouseEvent* event) {
     }
     pressed_ = halfAt(event->position().toPoint());
     update();
-    if (pressed_ != Half::None)
-        emit stepped(pressed_ == Half::Up ? 1 : -1);
+    if (pressed_ == Half::None)
+        return;
+    emit stepped(deltaOf(pressed_));
+    repeat(firstRepeat);
 }
 
 void SpinButton::mouseReleaseEvent(QMouseEvent* event) {
@@ -36,30 +58,69 @@ void SpinButton::mouseReleaseEvent(QMouseEvent* event) {
         event->ignore();
         return;
     }
-    pressed_ = Half::None;
-    update();
+    release();
+}
+
+void SpinButton::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::EnabledChange && !isEnabled())
+        release();
+    QWidget::changeEvent(event);
+}
+
+void SpinButton::hideEvent(QHideEvent* event) {
+    release();
+    QWidget::hideEvent(event);
+}
+
+void SpinButton::repeat(std::chrono::milliseconds delay) {
+    timer_->start(delay, [this] {
+        if (pressed_ == Half::None || !isEnabled())
+            return;
+        emit stepped(deltaOf(pressed_));
+        repeat(nextRepeat);
+    });
+}
+
+void SpinButton::release() {
+    timer_->stop();
+    if (std::exchange(pressed_, Half::None) != Half::None)
+        update();
 }
 
 void SpinButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    const QPalette& pal = palette();
     const QRect r = rect().adjusted(0, 0, -1, -1);
-    painter.fillRect(rect(), pal.button());
-    painter.setPen(pal.dark().color());
-    painter.drawRect(r);
+    painter.fillRect(rect(), palette().button());
+    if (pressed_ != Half::None) {
+        const QPoint corner = pressed_ == Half::Up ? r.topLeft() : r.bottomRight();
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(palette().midlight());
+        painter.drawPolygon(QPolygon({r.bottomLeft(), corner, r.topRight()}));
+    }
+    painter.setPen(palette().light().color());
+    painter.drawLine(r.topLeft(), r.topRight());
+    painter.drawLine(r.topLeft(), r.bottomLeft());
+    painter.setPen(palette().dark().color());
+    painter.drawLine(r.bottomRight(), r.topRight());
+    painter.drawLine(r.bottomRight(), r.bottomLeft());
     painter.drawLine(r.bottomLeft(), r.topRight());
+    drawArrow(painter, Half::Up);
+    drawArrow(painter, Half::Down);
+}
 
+void SpinButton::drawArrow(QPainter& painter, Half half) const {
     const int w = width();
     const int h = height();
-    const QColor arrow = isEnabled() ? pal.buttonText().color() : pal.mid().color();
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(arrow);
-    // Each arrow sits at the centroid of its triangle.
-    const QPoint up(w / 3, h / 3);
-    const QPoint down(w - w / 3 - 1, h - h / 3 - 1);
-    painter.drawPolygon(QPolygon({up + QPoint(-2, 1), up + QPoint(2, 1), up + QPoint(0, -1)}));
-    painter.drawPolygon(
-        QPolygon({down + QPoint(-2, -1), down + QPoint(2, -1), down + QPoint(0, 1)}));
+    // Centred on its triangle's centroid, drawn row by row to stay crisp.
+    const bool up = half == Half::Up;
+    QPoint tip = up ? QPoint(w / 3, h / 3 - 1) : QPoint(w - 1 - w / 3, h - h / 3 + 1);
+    if (pressed_ == half)
+        tip += QPoint(1, 1);
+    painter.setPen(isEnabled() ? palette().buttonText().color() : palette().mid().color());
+    for (int row = 0; row < 3; ++row) {
+        const int y = tip.y() + (up ? row : -row);
+        painter.drawLine(tip.x() - row, y, tip.x() + row, y);
+    }
 }
 
 }  // namespace editor

@@ -6,11 +6,15 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 class QLineEdit;
+class QKeyEvent;
 
 namespace editor {
 
+class InputLimit;
+class RepeatTimer;
 class SpinButton;
 
 class SpinEdit : public QWidget {
@@ -27,10 +31,12 @@ class SpinEdit : public QWidget {
     int maxValue() const;
     void setMaxValue(int maxValue);  // never changes the text
     int maxLength() const;
-    void setMaxLength(int maxLength);  // limits what the user types or pastes
+    void setMaxLength(int maxLength);  // limits what the user types or pastes; 0: no limit
 
     // Seam: what a refused key does (the system beep by default).
     void setBeep(std::function<void()> beep);
+    // Seam: the clock of the held spin button's repeat (a QTimer by default).
+    void setRepeatTimer(std::unique_ptr<RepeatTimer> timer);
 
     QLineEdit* lineEdit() const;
     SpinButton* spinButton() const;
@@ -40,18 +46,24 @@ class SpinEdit : public QWidget {
     void changed();
 
   protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
   private:
+    bool filterKey(QKeyEvent& key);
+    void showContextMenu(QPoint globalPos);
+    void bringIntoRange();
     void step(int delta);
     void writeText(const QString& text);
+    void passWhole(const std::function<void()>& edit);
     void noteTextChanged(const QString& text);
 
     QLineEdit* edit_;
     SpinButton* button_;
+    InputLimit* limit_;
     QString shownText_;
     int maxValue_ = 0;
-    int maxLength_ = 0;
     std::function<void()> beep_;
 };
 
