@@ -435,6 +435,22 @@ const FieldCase fieldCases[] = {
 INSTANTIATE_TEST_SUITE_P(Field, SpinEditBehaviour, ::testing::ValuesIn(fieldCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(SpinEditFocus, TabOrderAndFocusGoThroughTheField) {
+    // Against the order of creation, so only working tab-order settings pass.
+    FieldWindow w(QStringLiteral("0"), 255, 3);
+    auto* last = new QPushButton(QStringLiteral("Last"), &w.window);
+    QWidget::setTabOrder(w.other, w.field);
+    QWidget::setTabOrder(w.field, last);
+    ASSERT_NO_FATAL_FAILURE(w.show());
+    w.other->setFocus();
+    QTest::keyClick(w.other, Qt::Key_Tab);
+    EXPECT_TRUE(w.field->lineEdit()->hasFocus());
+    QTest::keyClick(w.field->lineEdit(), Qt::Key_Tab);
+    EXPECT_TRUE(last->hasFocus());
+    QTest::keyClick(last, Qt::Key_Backtab);
+    EXPECT_TRUE(w.field->lineEdit()->hasFocus());
+}
+
 class SpinButtonRepeat : public ::testing::Test {
   protected:
     void SetUp() override {
