@@ -33,10 +33,12 @@ enum class Call {
 
 // What an injected fault does to a call: fail it with errno `error` (EINTR is
 // retried like a real interruption), or, for Read and Write only, let it
-// transfer nothing as if the file ended or the disk took no more bytes.
+// transfer nothing as if the file ended or the disk took no more bytes, or at
+// most `atMost` bytes (0: no limit), as a system may do at any time.
 struct Fault {
     int error = 0;
     bool stopShort = false;
+    std::size_t atMost = 0;
 };
 
 // Process-wide test hook, consulted before every call; nullopt lets the call run.

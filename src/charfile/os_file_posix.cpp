@@ -125,8 +125,8 @@ std::size_t File::readUpTo(void* buffer, std::size_t count) {
     auto* bytes = static_cast<char*>(buffer);
     std::size_t done = 0;
     while (done < count) {
-        const ssize_t got =
-            systemCall(Call::Read, [&] { return ::read(fd_, bytes + done, count - done); });
+        const ssize_t got = transferCall(
+            Call::Read, count - done, [&](std::size_t n) { return ::read(fd_, bytes + done, n); });
         if (got == -1)
             raiseFromErrno(errno, path_);
         if (got == 0)
@@ -153,8 +153,9 @@ void File::writeExact(const void* buffer, std::size_t count) {
     const auto* bytes = static_cast<const char*>(buffer);
     std::size_t done = 0;
     while (done < count) {
-        const ssize_t put =
-            systemCall(Call::Write, [&] { return ::write(fd_, bytes + done, count - done); });
+        const ssize_t put = transferCall(Call::Write, count - done, [&](std::size_t n) {
+            return ::write(fd_, bytes + done, n);
+        });
         if (put == -1)
             raiseFromErrno(errno, path_);
         if (put == 0)

@@ -2,7 +2,10 @@
 // how its failure becomes an EInOutError.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cerrno>
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -13,24 +16,39 @@ namespace charfile::os {
 std::optional<Fault> consultFaultHook(Call call);
 
 // Makes a call that returns -1 on failure: the test hook first, then the call,
-// both again while interrupted. -1 leaves the error in errno. A stop-short fault
-// makes a Read or Write return 0 without running it.
+// both again while interrupted. -1 leaves the error in errno. `fn` sees the
+// fault that was injected without an errno, if any.
 template <typename Fn>
-auto systemCall(Call call, Fn&& fn) -> decltype(fn()) {
+auto hookedCall(Call call, Fn&& fn) -> decltype(fn(std::optional<Fault>{})) {
     for (;;) {
-        decltype(fn()) result;
+        decltype(fn(std::optional<Fault>{})) result;
         const auto fault = consultFaultHook(call);
-        if (fault && fault->stopShort && (call == Call::Read || call == Call::Write)) {
-            return 0;
-        } else if (fault && fault->error != 0) {
+        if (fault && fault->error != 0) {
             errno = fault->error;
             result = -1;
         } else {
-            result = fn();
+            result = fn(fault);
         }
         if (result != -1 || errno != EINTR)
             return result;
     }
+}
+
+template <typename Fn>
+auto systemCall(Call call, Fn&& fn) -> decltype(fn()) {
+    return hookedCall(call, [&](const std::optional<Fault>&) { return fn(); });
+}
+
+// A Read or Write of up to `count` bytes; `transfer(n)` moves at most n of them.
+// A stop-short fault makes it move none without running.
+template <typename Fn>
+ssize_t transferCall(Call call, std::size_t count, Fn&& transfer) {
+    return hookedCall(call, [&](const std::optional<Fault>& fault) -> ssize_t {
+        if (fault && fault->stopShort)
+            return 0;
+        const bool limited = fault && fault->atMost != 0 && fault->atMost < count;
+        return transfer(limited ? fault->atMost : count);
+    });
 }
 
 // close() is never repeated: the descriptor is gone even when it fails, and an

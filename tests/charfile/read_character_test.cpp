@@ -92,6 +92,21 @@ INSTANTIATE_TEST_SUITE_P(
                       ShortCase{0xFF, 0xFF, 612, false}, ShortCase{0xFF, 0xFF, 660, false},
                       ShortCase{0xFF, 0xFF, 661, true}));
 
+TEST_F(ReadCharacterTest, ReadsNoFurtherThanTheLastRegion) {
+    const std::pair<PresencePair, std::size_t> cases[] = {{{0xCF, 0x1F}, 641}, {{0xFF, 0xFF}, 661}};
+    for (const auto& [presence, end] : cases) {
+        CharacterFileBuilder()
+            .statPresence(presence.stat)
+            .wealthPresence(presence.wealth)
+            .size(4096)
+            .writeTo(path);
+        testsupport::FaultInjector oneByteAtATime;
+        oneByteAtATime.always(os::Call::Read, testsupport::partial(1));
+        ReadCharacter(path);
+        EXPECT_EQ(oneByteAtATime.count(os::Call::Read), end);
+    }
+}
+
 std::string layoutError(const std::string& path) {
     try {
         ReadCharacter(path);

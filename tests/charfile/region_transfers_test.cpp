@@ -186,17 +186,21 @@ TEST_F(RegionTransfers, FailedReadLeavesTheDestinationAlone) {
 
 TEST_F(RegionTransfers, PathsThatCannotBeOpenedGiveTheirCodes) {
     std::filesystem::create_directory(dir.file("folder"));
-    const std::pair<std::string, int> cases[] = {
+    struct Case {
+        std::string where;
+        int code;
+    };
+    const Case cases[] = {
         {dir.file("missing.d2s"), 2},
         {dir.file("no-such-folder/hero.d2s"), 3},
         {dir.file("folder"), 5},
         {"", 3},
     };
     CharacterImage image = imageAt(testsupport::layoutFor(0xFF, 0xFF));
-    for (const auto& [where, code] : cases) {
-        EXPECT_EQ(ioErrorCode([&] { ReadHeaderBlock(where, image); }), code) << where;
-        EXPECT_EQ(ioErrorCode([&] { WriteSkillBlock(where, image); }), code) << where;
-        EXPECT_EQ(ioErrorCode([&] { RawWordAccess(where, 613, 2, 0, 1); }), code) << where;
+    for (const Case& c : cases) {
+        EXPECT_EQ(ioErrorCode([&] { ReadHeaderBlock(c.where, image); }), c.code) << c.where;
+        EXPECT_EQ(ioErrorCode([&] { WriteSkillBlock(c.where, image); }), c.code) << c.where;
+        EXPECT_EQ(ioErrorCode([&] { RawWordAccess(c.where, 613, 2, 0, 1); }), c.code) << c.where;
     }
     EXPECT_FALSE(std::filesystem::exists(dir.file("missing.d2s")));
 }
@@ -239,6 +243,19 @@ TEST_F(RegionTransfers, InterruptedCallsAreRepeated) {
     ReadVitalsBlock(path, image);
     EXPECT_EQ(vital(image, kLifeAt), 4321);
     EXPECT_EQ(std::count(faults.calls().begin(), faults.calls().end(), Call::Close), 1);
+}
+
+TEST_F(RegionTransfers, PartialTransfersAreCompleted) {
+    const auto builder = limitsFile();
+    builder.writeTo(path);
+    FaultInjector faults;
+    faults.always(Call::Read, testsupport::partial(1)).always(Call::Write, testsupport::partial(3));
+    CharacterImage image = imageAt(builder.layout());
+    readAll(path, image);
+    EXPECT_EQ(image.AttributeBlock[0], INT32_MIN);
+    image.SkillBlock[29] = 7;
+    WriteSkillBlock(path, image);
+    EXPECT_EQ(readFileBytes(path), CharacterFileBuilder(builder).skill(29, 7).bytes());
 }
 
 TEST_F(RegionTransfers, RawWordAccessReadsAndWritesLowBytesFirst) {

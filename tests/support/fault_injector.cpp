@@ -16,8 +16,7 @@ FaultInjector::~FaultInjector() {
 }
 
 FaultInjector& FaultInjector::fail(Call call, std::size_t occurrence, Fault fault) {
-    const auto madeSoFar = static_cast<std::size_t>(std::count(calls_.begin(), calls_.end(), call));
-    byKind_[{call, madeSoFar + occurrence}] = fault;
+    byKind_[{call, count(call) + occurrence}] = fault;
     return *this;
 }
 
@@ -26,13 +25,24 @@ FaultInjector& FaultInjector::failStep(std::size_t step, Fault fault) {
     return *this;
 }
 
+FaultInjector& FaultInjector::always(Call call, Fault fault) {
+    always_[call] = fault;
+    return *this;
+}
+
+std::size_t FaultInjector::count(Call call) const {
+    return static_cast<std::size_t>(std::count(calls_.begin(), calls_.end(), call));
+}
+
 std::optional<Fault> FaultInjector::onCall(Call call) {
     const std::size_t step = calls_.size();
-    const auto ofKind = static_cast<std::size_t>(std::count(calls_.begin(), calls_.end(), call));
+    const std::size_t ofKind = count(call);
     calls_.push_back(call);
     if (auto it = byStep_.find(step); it != byStep_.end())
         return it->second;
     if (auto it = byKind_.find({call, ofKind}); it != byKind_.end())
+        return it->second;
+    if (auto it = always_.find(call); it != always_.end())
         return it->second;
     return std::nullopt;
 }
