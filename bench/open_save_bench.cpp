@@ -1,0 +1,84 @@
+// The open and the save of a whole character against the bare system calls
+// they cannot avoid, on a 661-byte file and on a 1 MiB file with the same
+// first bytes.
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <memory>
+
+#include "character_file.h"
+#include "posix_floors.h"
+#include "ratio_report.h"
+#include "sample_character.h"
+
+namespace {
+
+std::string gScratchBase;
+
+// One folder per benchmark so that the save's new files never meet.
+struct SampleFile {
+    bench::ScratchFolder folder{gScratchBase};
+    std::vector<std::uint8_t> bytes;
+    std::string path;
+
+    explicit SampleFile(std::size_t size)
+        : bytes(bench::sampleCharacterBytes(size)), path(folder.file("character")) {
+        bench::writeWholeFile(path, bytes);
+    }
+};
+
+void openCharacter(benchmark::State& state) {
+    const SampleFile sample(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(charfile::ReadCharacter(sample.path));
+    }
+}
+
+void openFloor(benchmark::State& state) {
+    const SampleFile sample(static_cast<std::size_t>(state.range(0)));
+    std::array<std::uint8_t, bench::kSmallCharacterSize> buffer{};
+    for (auto _ : state) {
+        bench::bareOpenRead(sample.path, buffer.data(), buffer.size());
+        benchmark::DoNotOptimize(buffer);
+    }
+}
+
+void saveCharacter(benchmark::State& state) {
+    const SampleFile sample(static_cast<std::size_t>(state.range(0)));
+    const charfile::CharacterImage image = charfile::ReadCharacter(sample.path);
+    for (auto _ : state) {
+        charfile::SaveCharacter(sample.path, image);
+    }
+}
+
+void saveFloor(benchmark::State& state) {
+    const SampleFile sample(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) {
+        bench::bareReplace(sample.folder.path(), sample.path, sample.bytes);
+    }
+}
+
+constexpr std::int64_t kSmall = bench::kSmallCharacterSize;
+constexpr std::int64_t kLarge = bench::kLargeCharacterSize;
+
+BENCHMARK(openCharacter)->Name("open/ReadCharacter")->Arg(kSmall)->Arg(kLarge)->UseRealTime();
+BENCHMARK(openFloor)->Name("open/floor")->Arg(kSmall)->Arg(kLarge)->UseRealTime();
+BENCHMARK(saveCharacter)->Name("save/SaveCharacter")->Arg(kSmall)->Arg(kLarge)->UseRealTime();
+BENCHMARK(saveFloor)->Name("save/floor")->Arg(kSmall)->Arg(kLarge)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    gScratchBase = bench::scratchBase(argc, argv);
+    const std::string small = "/" + std::to_string(kSmall);
+    const std::string large = "/" + std::to_string(kLarge);
+    bench::RatioReporter reporter(
+        {
+            {"open/ReadCharacter" + small, "open/floor" + small, 2.0},
+            {"open/ReadCharacter" + large, "open/floor" + large, 2.0},
+            {"save/SaveCharacter" + small, "save/floor" + small, 1.5},
+            {"save/SaveCharacter" + large, "save/floor" + large, 1.5},
+        },
+        {});
+    return bench::runBenchmarks(argc, argv, reporter);
+}

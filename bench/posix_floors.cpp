@@ -1,0 +1,64 @@
+#include "posix_floors.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "errors.h"
+
+namespace bench {
+
+void throwSystemError(const std::string& what) {
+    throw charfile::Exception(what + ": " + std::strerror(errno));
+}
+
+void writeAll(int fd, const std::uint8_t* bytes, std::size_t count, const std::string& path) {
+    while (count > 0) {
+        const ssize_t written = ::write(fd, bytes, count);
+        if (written < 0) {
+            throwSystemError("write " + path);
+        }
+        bytes += written;
+        count -= static_cast<std::size_t>(written);
+    }
+}
+
+void bareOpenRead(const std::string& path, std::uint8_t* buffer, std::size_t count) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        throwSystemError("open " + path);
+    }
+    if (::read(fd, buffer, count) != static_cast<ssize_t>(count)) {
+        throwSystemError("read " + path);
+    }
+    if (::close(fd) != 0) {
+        throwSystemError("close " + path);
+    }
+}
+
+void bareReplace(const std::string& folder, const std::string& target,
+                 const std::vector<std::uint8_t>& bytes) {
+    const std::string fresh = target + ".new";
+    const int fd = ::open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        throwSystemError("open " + fresh);
+    }
+    writeAll(fd, bytes.data(), bytes.size(), fresh);
+    if (::fsync(fd) != 0 || ::close(fd) != 0) {
+        throwSystemError("fsync " + fresh);
+    }
+    if (::rename(fresh.c_str(), target.c_str()) != 0) {
+        throwSystemError("rename " + fresh);
+    }
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) {
+        throwSystemError("open " + folder);
+    }
+    if (::fsync(dir) != 0 || ::close(dir) != 0) {
+        throwSystemError("fsync " + folder);
+    }
+}
+
+}  // namespace bench

@@ -1,0 +1,24 @@
+// The floors: the least that the machine must do for an open and for a save,
+// written with plain POSIX calls and no checks beyond the calls' results.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+// open, one read of `count` bytes, close.
+void bareOpenRead(const std::string& path, std::uint8_t* buffer, std::size_t count);
+
+// A new file beside `target`, one write of `bytes`, fsync, close, rename over
+// `target`, fsync of the folder.
+void bareReplace(const std::string& folder, const std::string& target,
+                 const std::vector<std::uint8_t>& bytes);
+
+// Shared by the helpers of the measures.
+[[noreturn]] void throwSystemError(const std::string& what);
+void writeAll(int fd, const std::uint8_t* bytes, std::size_t count, const std::string& path);
+
+}  // namespace bench
