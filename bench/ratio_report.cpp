@@ -75,9 +75,11 @@ void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
 
 void RatioReporter::Finalize() {
     std::ostream& out = GetOutputStream();
-    out << "\nMedians of real time, each against its goal:\n";
-    out << padded("ratio", 8) << padded("goal", 11) << padded("measure", 36) << padded("time", 12)
-        << "floor\n";
+    if (!comparisons_.empty()) {
+        out << "\nMedians of real time against their floors:\n"
+            << padded("ratio", 8) << padded("goal", 10) << padded("measure", 36)
+            << padded("time", 12) << "floor\n";
+    }
     for (const Comparison& c : comparisons_) {
         const double measured = medianSeconds(seconds_, medians_, c.measured);
         const double floor = medianSeconds(seconds_, medians_, c.floor);
@@ -85,18 +87,21 @@ void RatioReporter::Finalize() {
             continue;
         }
         const double ratio = measured / floor;
-        out << padded(formatRatio(ratio), 8) << padded("<=" + formatRatio(c.goalRatio), 11)
+        out << padded(formatRatio(ratio), 8) << padded("<=" + formatRatio(c.goalRatio), 10)
             << padded(c.measured, 36) << padded(formatTime(measured), 12) << formatTime(floor)
             << (ratio <= c.goalRatio ? "" : "   MISSED") << '\n';
+    }
+    if (!limits_.empty()) {
+        out << "\nMedians of real time against their limits:\n"
+            << padded("time", 12) << padded("goal", 12) << "measure\n";
     }
     for (const Limit& l : limits_) {
         const double measured = medianSeconds(seconds_, medians_, l.measured);
         if (measured < 0) {
             continue;
         }
-        out << padded("-", 8) << padded("<" + formatTime(l.goalSeconds), 11)
-            << padded(l.measured, 36) << formatTime(measured)
-            << (measured < l.goalSeconds ? "" : "   MISSED") << '\n';
+        out << padded(formatTime(measured), 12) << padded("<" + formatTime(l.goalSeconds), 12)
+            << l.measured << (measured < l.goalSeconds ? "" : "   MISSED") << '\n';
     }
 }
 

@@ -2,20 +2,41 @@
 // text, and the save's conversion of the rows back into a CharacterImage.
 #include <benchmark/benchmark.h>
 
-#include "character_file.h"
+#include <algorithm>
+#include <iterator>
+
+#include "character_image.h"
 #include "ratio_report.h"
 #include "rows.h"
-#include "sample_character.h"
 
 namespace {
 
-std::string gScratchBase;
-
-charfile::CharacterImage readSample() {
-    const bench::ScratchFolder folder(gScratchBase);
-    const std::string path = folder.file("character");
-    bench::writeWholeFile(path, bench::sampleCharacterBytes(bench::kSmallCharacterSize));
-    return charfile::ReadCharacter(path);
+// What a read of a character with both presence bytes 0xFF gives: every row
+// holds a number.
+charfile::CharacterImage readCharacter() {
+    charfile::CharacterImage image;
+    const char name[] = "Benchmarker";
+    std::copy(std::begin(name), std::end(name), image.HeaderBlock.begin());
+    image.HeaderBlock[charfile::kStatusByte] = 4;
+    image.HeaderBlock[charfile::kDifficultyByte] = 5;
+    image.HeaderBlock[charfile::kClassByte] = 3;
+    image.HeaderBlock[charfile::kLevelByte] = 42;
+    image.AttributeBlock = {-1, 250, 31000, 2147483647, 17, 23};
+    charfile::setVital(image, charfile::kLifeAt, 1234);
+    charfile::setVital(image, charfile::kManaAt, 567);
+    charfile::setVital(image, charfile::kStaminaAt, 890);
+    image.WealthBlock = {9876543, -2147483647 - 1, 654321};
+    for (std::size_t i = 0; i < image.SkillBlock.size(); ++i) {
+        image.SkillBlock[i] = static_cast<std::uint8_t>(i * 9);
+    }
+    image.StatPresence = 0xFF;
+    image.WealthPresence = 0xFF;
+    image.VitalsOffset = 594;
+    image.LevelOffset = 613;
+    image.WealthOffset = 617;
+    image.SkillOffset = 631;
+    image.LevelWord = 42;
+    return image;
 }
 
 // The rows as an open leaves them, every one edited as far as "Set" goes.
@@ -38,7 +59,7 @@ editor::EditedRows editedRows(const charfile::CharacterImage& image) {
 }
 
 void rowTexts(benchmark::State& state) {
-    const charfile::CharacterImage image = readSample();
+    const charfile::CharacterImage image = readCharacter();
     for (auto _ : state) {
         benchmark::DoNotOptimize(editor::attributeValueTexts(image));
         benchmark::DoNotOptimize(editor::skillValueTexts(image));
@@ -46,7 +67,7 @@ void rowTexts(benchmark::State& state) {
 }
 
 void rowsToImage(benchmark::State& state) {
-    const charfile::CharacterImage image = readSample();
+    const charfile::CharacterImage image = readCharacter();
     const editor::EditedRows rows = editedRows(image);
     for (auto _ : state) {
         benchmark::DoNotOptimize(editor::applyEditedRows(image, rows));
@@ -59,7 +80,6 @@ BENCHMARK(rowsToImage)->Name("save/applyEditedRows")->UseRealTime();
 }  // namespace
 
 int main(int argc, char** argv) {
-    gScratchBase = bench::scratchBase(argc, argv);
     bench::RatioReporter reporter({}, {
                                           {"fill/rowTexts", 1e-3},
                                           {"save/applyEditedRows", 1e-3},
