@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <utility>
 
 #include "errors.h"
@@ -137,15 +138,22 @@ std::size_t File::readUpTo(void* buffer, std::size_t count) {
 }
 
 std::vector<std::uint8_t> File::readToEnd() {
-    constexpr std::size_t kChunk = 4096;
+    // The first piece holds the whole file: growing the buffer 4 KiB at a time
+    // touched fresh memory on every save and made a large file's save cost many
+    // times its write. Later pieces only for a file that grows meanwhile.
+    struct stat info {};
+    if (systemCall(Call::Stat, [&] { return ::fstat(fd_, &info); }) == -1)
+        raiseFromErrno(errno, path_);
+    std::size_t chunk = static_cast<std::size_t>(std::max<off_t>(info.st_size, 0)) + 1;
     std::vector<std::uint8_t> bytes;
     for (;;) {
         const std::size_t had = bytes.size();
-        bytes.resize(had + kChunk);
-        const std::size_t got = readUpTo(bytes.data() + had, kChunk);
+        bytes.resize(had + chunk);
+        const std::size_t got = readUpTo(bytes.data() + had, chunk);
         bytes.resize(had + got);
-        if (got < kChunk)
+        if (got < chunk)
             return bytes;
+        chunk = 4096;
     }
 }
 

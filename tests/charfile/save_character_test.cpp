@@ -58,6 +58,16 @@ INSTANTIATE_TEST_SUITE_P(Layouts, SaveCharacterLayouts,
                          ::testing::Values(PresencePair{0xCF, 0x1F}, PresencePair{0xDF, 0x3F},
                                            PresencePair{0xEF, 0xDF}, PresencePair{0xFF, 0xFF}));
 
+TEST_F(SaveCharacterTest, LargeFileKeepsEveryByteAfterTheRegions) {
+    CharacterFileBuilder().size(1024 * 1024 + 3).writeTo(path);
+    auto expected = readFileBytes(path);
+    CharacterImage image = ReadCharacter(path);
+    image.SkillBlock[29] = static_cast<std::uint8_t>(expected[660] + 1);
+    expected[660] = image.SkillBlock[29];  // last skill byte with both presence bytes 0xFF
+    SaveCharacter(path, image);
+    EXPECT_EQ(readFileBytes(path), expected);
+}
+
 TEST_F(SaveCharacterTest, WritesEveryRegionAndTheLevelWordLeavingOtherBytes) {
     CharacterFileBuilder before;
     before.statPresence(0xFF).wealthPresence(0xFF).size(700);
