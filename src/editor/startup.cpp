@@ -1,14 +1,17 @@
 #include "startup.h"
 
 #include <QApplication>
-#include <QWidget>
+
+#include "Unit1.h"
+#include "application_setup.h"
 
 namespace editor {
 
 int runEditor(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    QWidget window;
-    window.show();
+    prepareApplication(app);
+    TForm1 Form1;
+    Form1.show();
     return app.exec();
 }
 

@@ -1,0 +1,137 @@
+// The editor's only window: its controls, the handlers of their events and the
+// state of the loaded character.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <exception>
+#include <functional>
+#include <optional>
+
+#include "character_image.h"
+
+class QCloseEvent;
+class QComboBox;
+class QFileDialog;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QTabWidget;
+class QTreeWidgetItem;
+
+namespace editor {
+class ReportList;
+class SpinEdit;
+class StrHolder;
+}  // namespace editor
+
+// Rows of ListView1 and ListView2 are QTreeWidgetItems: the caption is column 0,
+// the value lives in column 1 and is read and written with editor::rowValue()
+// and editor::setRowValue() (report_list.h), where std::nullopt is a row
+// without any value and an empty QString is a row whose value is empty.
+class TForm1 : public QWidget {
+    Q_OBJECT
+
+  public:
+    explicit TForm1(QWidget* parent = nullptr);
+
+    QTabWidget* PageControl1;
+    QWidget* TabSheet1;  // "General"
+    QWidget* TabSheet2;  // "Settings"
+    QWidget* TabSheet3;  // "Info"
+    QPushButton* Button2;
+    QPushButton* Update1;
+    editor::StrHolder* StrHolder1;
+    QFileDialog* OpenDialog1 = nullptr;  // made on the first "Open..."
+
+    QLabel* Panel1;
+    QLabel* Image1;
+    QLabel* Label1;
+    QLabel* Label2;
+    QFrame* Bevel1;
+
+    QGroupBox* GroupBox1;
+    QPushButton* Button1;
+    QLabel* Label5;
+    QLineEdit* Edit2;
+    QLabel* Label6;
+    QComboBox* ComboBox2;
+    QLabel* Label7;
+    QComboBox* ComboBox3;
+    QLabel* Label3;
+    QComboBox* ComboBox4;
+    QTabWidget* PageControl2;
+    QWidget* TabSheet4;  // "Charakter"
+    QWidget* TabSheet5;  // "Skills"
+
+    editor::ReportList* ListView1;
+    editor::SpinEdit* SpinEdit1;
+    QPushButton* Button3;
+
+    editor::ReportList* ListView2;
+    editor::SpinEdit* SpinEdit2;
+    QPushButton* Button4;
+
+    QListWidget* ListBox1;
+    QLabel* Image2;
+
+    // The loaded character. CurrentAttributeRow and CurrentSkillRow are rows of
+    // ListView1 and ListView2, none at start.
+    charfile::CharacterImage image;
+    QString CurrentFileName;
+    QTreeWidgetItem* CurrentAttributeRow = nullptr;
+    QTreeWidgetItem* CurrentSkillRow = nullptr;
+
+    void FormCreate();
+    void FormClose();
+    void Button1Click();
+    void Button2Click();
+    void Update1Click();
+    void ComboBox2Change();
+    void ListView1Change(QTreeWidgetItem* item);
+    void ListView1Click();
+    void SpinEdit1Change();
+    void Button3Click();
+    void ListView2Change(QTreeWidgetItem* item);
+    void ListView2Click();
+    void SpinEdit2Change();
+    void Button4Click();
+
+    using ErrorBox = std::function<void(const QString& caption, const QString& message)>;
+    // Seam: what shows an exception that left a handler (a stop-icon QMessageBox).
+    void setErrorBox(ErrorBox box);
+    using FileChooser = std::function<std::optional<QString>()>;
+    // Seam: what "Open..." asks for a file (OpenDialog1); nullopt is a cancel.
+    void setFileChooser(FileChooser chooser);
+
+    // The path the user chose for "Open...", or nullopt when cancelled.
+    std::optional<QString> chooseFile();
+
+    // Runs a handler the way the runtime does: an exception that leaves it is
+    // shown in the error box, and the program goes on.
+    void guard(const std::function<void()>& handler);
+    void showException(const std::exception& error);
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    void createWindow();
+    void createGeneralPage();
+    void createSettingsPage();
+    void createAttributePage();
+    void createSkillPage();
+    void createInfoPage();
+    void setFocusOrder();
+    void connectHandlers();
+    std::optional<QString> runOpenDialog();
+
+    template <class Sender, class Signal, class... Args>
+    void connectGuarded(Sender* sender, Signal signal, void (TForm1::*handler)(Args...));
+
+    ErrorBox errorBox_;
+    FileChooser fileChooser_;
+};
