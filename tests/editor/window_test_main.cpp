@@ -1,11 +1,41 @@
+// The window tests drive real windows on an X server (xvfb-run). Listing the
+// tests, as test discovery does at build time, needs no display.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <cstdio>
+#include <cstring>
+
+#include "application_setup.h"
+
+namespace {
+
+bool listsTests(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--gtest_list_tests") == 0)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (listsTests(argc, argv)) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+    } else if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+        std::fprintf(stderr,
+                     "%s: no X display; run the window tests under xvfb-run: xvfb-run -a %s\n",
+                     argv[0], argv[0]);
+        return 1;
+    } else if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    }
     QApplication app(argc, argv);
+    editor::prepareApplication(app);
+    // Every test closes its own Form1; the run goes on.
+    app.setQuitOnLastWindowClosed(false);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
