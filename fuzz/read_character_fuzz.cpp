@@ -1,0 +1,60 @@
+// Any bytes at all as a character file: the read either gives the character
+// that the layout tables describe or raises the error the file deserves.
+#include <cstdio>
+#include <string>
+
+#include "character_file.h"
+#include "errors.h"
+#include "layout_reference.h"
+#include "scratch_file.h"
+
+namespace {
+
+constexpr std::size_t kFixedRegionsEnd = charfile::kAttributeOffset + charfile::kAttributeSize;
+
+std::string unknownLayout(std::int32_t offset, std::uint8_t value) {
+    char text[96];
+    std::snprintf(text, sizeof text,
+                  "Unknown character file layout: the byte at offset %d is 0x%02X.",
+                  static_cast<int>(offset), value);
+    return text;
+}
+
+// What the read must raise for these bytes, or "" when it must succeed.
+std::string expectedFailure(const std::vector<std::uint8_t>& bytes) {
+    const std::string endOfFile = charfile::EInOutError(100).what();
+    if (bytes.size() < kFixedRegionsEnd)
+        return endOfFile;
+    const std::uint8_t wealth = bytes[charfile::kWealthPresenceOffset];
+    const std::uint8_t stat = bytes[charfile::kStatPresenceOffset];
+    if (!charfile::wealthLayout(wealth))
+        return unknownLayout(charfile::kWealthPresenceOffset, wealth);
+    if (!charfile::statLayout(stat))
+        return unknownLayout(charfile::kStatPresenceOffset, stat);
+    return bytes.size() < *fuzz::fullLength(stat, wealth) ? endOfFile : "";
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const fuzz::ScratchFile file;
+    file.write(data, size);
+    const std::vector<std::uint8_t> bytes(data, data + size);
+    const std::string expected = expectedFailure(bytes);
+    try {
+        const charfile::CharacterImage image = charfile::ReadCharacter(file.path());
+        if (!expected.empty())
+            fuzz::fail("the read accepted a file it must refuse");
+        if (image != fuzz::expectedImage(bytes))
+            fuzz::fail("the read gave other values than the file holds");
+    } catch (const charfile::EInOutError& error) {
+        if (error.what() != expected)
+            fuzz::fail("the read raised the wrong I/O error");
+    } catch (const charfile::ECharacterFileError& error) {
+        if (error.what() != expected)
+            fuzz::fail("the read refused the file with the wrong message");
+    }
+    if (file.read() != bytes)
+        fuzz::fail("the read changed the file");
+    return 0;
+}
