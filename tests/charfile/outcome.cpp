@@ -1,0 +1,46 @@
+#include "outcome.h"
+
+#include "character_file.h"
+#include "errors.h"
+
+namespace testsupport {
+
+namespace {
+
+template <typename Step>
+std::string outcomeOf(Step step, const char* success) {
+    try {
+        step();
+        return success;
+    } catch (const charfile::EInOutError& error) {
+        return "I/O error " + std::to_string(error.ErrorCode()) + ": " + error.what();
+    } catch (const charfile::ECharacterFileError& error) {
+        return refused(error.what());
+    }
+}
+
+}  // namespace
+
+std::string readOutcome(const std::string& path, charfile::CharacterImage* image) {
+    return outcomeOf(
+        [&] {
+            const charfile::CharacterImage read = charfile::ReadCharacter(path);
+            if (image != nullptr)
+                *image = read;
+        },
+        "read");
+}
+
+std::string saveOutcome(const std::string& path, const charfile::CharacterImage& image) {
+    return outcomeOf([&] { charfile::SaveCharacter(path, image); }, "saved");
+}
+
+std::string ioError(int code) {
+    return "I/O error " + std::to_string(code) + ": " + charfile::ioErrorMessage(code);
+}
+
+std::string refused(const std::string& message) {
+    return "refused: " + message;
+}
+
+}  // namespace testsupport

@@ -1,0 +1,322 @@
+// Real faults around a save, made without the test hook: other programs
+// changing the file, awkward names and links, and the limits of the machine.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <sstream>
+
+#include "character_file_builder.h"
+#include "child_process.h"
+#include "immutable_flag.h"
+#include "outcome.h"
+#include "temp_dir.h"
+
+namespace fs = std::filesystem;
+using charfile::CharacterImage;
+using testsupport::CharacterFileBuilder;
+using testsupport::readFileBytes;
+using testsupport::writeFileBytes;
+
+namespace {
+
+constexpr std::int32_t kNewStrength = 4321;
+constexpr std::uint8_t kNewSkill = 99;
+constexpr std::uint16_t kNewLevel = 77;
+
+// The edit every test saves, applied to an opened image and to a builder.
+CharacterImage edited(CharacterImage image) {
+    image.AttributeBlock[0] = kNewStrength;
+    image.SkillBlock[0] = kNewSkill;
+    image.LevelWord = kNewLevel;
+    return image;
+}
+
+std::vector<std::uint8_t> editedBytes(CharacterFileBuilder builder) {
+    return builder.strength(kNewStrength).skill(0, kNewSkill).levelWord(kNewLevel).bytes();
+}
+
+CharacterImage opened(const std::string& path) {
+    CharacterImage image;
+    EXPECT_EQ(testsupport::readOutcome(path, &image), "read");
+    return image;
+}
+
+std::vector<std::string> namesIn(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+using Names = std::vector<std::string>;
+
+class RealFaults : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        builder.writeTo(path);
+        image = opened(path);
+    }
+
+    const testsupport::TempDir dir;
+    const std::string path = dir.file("hero.d2s");
+    const CharacterFileBuilder builder;
+    const std::vector<std::uint8_t> original = builder.bytes();
+    CharacterImage image;
+};
+
+TEST_F(RealFaults, FileRemovedBeforeTheSaveIsNotFoundAndNothingIsCreated) {
+    fs::remove(path);
+    EXPECT_EQ(testsupport::saveOutcome(path, edited(image)), "I/O error 2: Datei nicht gefunden");
+    EXPECT_EQ(dir.entries(), Names{});
+}
+
+TEST_F(RealFaults, FileChangedToAnotherLayoutSinceTheOpenIsRefusedAndLeftAlone) {
+    const struct {
+        const char* change;
+        std::function<void(std::vector<std::uint8_t>&)> apply;
+    } changes[] = {
+        {"cut inside the skills", [](auto& bytes) { bytes.resize(660); }},
+        {"cut before the presence bytes", [](auto& bytes) { bytes.resize(100); }},
+        {"emptied", [](auto& bytes) { bytes.clear(); }},
+        {"other stat presence", [](auto& bytes) { bytes[562] = 0xDF; }},
+        {"other wealth presence", [](auto& bytes) { bytes[563] = 0x1F; }},
+        {"unlisted stat presence", [](auto& bytes) { bytes[562] = 0x12; }},
+    };
+    for (const auto& [change, apply] : changes) {
+        SCOPED_TRACE(change);
+        std::vector<std::uint8_t> changed = original;
+        apply(changed);
+        writeFileBytes(path, changed);
+        EXPECT_EQ(testsupport::saveOutcome(path, edited(image)).rfind("refused: ", 0), 0u);
+        EXPECT_EQ(readFileBytes(path), changed);
+        EXPECT_EQ(dir.entries(), Names{"hero.d2s"});
+    }
+}
+
+TEST_F(RealFaults, FileGrownSinceTheOpenKeepsWhatWasAdded) {
+    const std::vector<std::uint8_t> added(300, 0xA5);
+    std::vector<std::uint8_t> grown = original;
+    grown.insert(grown.end(), added.begin(), added.end());
+    writeFileBytes(path, grown);
+
+    ASSERT_EQ(testsupport::saveOutcome(path, edited(image)), "saved");
+    std::vector<std::uint8_t> expected = editedBytes(builder);
+    expected.insert(expected.end(), added.begin(), added.end());
+    EXPECT_EQ(readFileBytes(path), expected);
+}
+
+TEST_F(RealFaults, FolderChosenAsTheFileIsAccessDenied) {
+    const std::string folder = dir.file("folder.d2s");
+    fs::create_directory(folder);
+    EXPECT_EQ(testsupport::readOutcome(folder), testsupport::ioError(5));
+    EXPECT_EQ(testsupport::saveOutcome(folder, edited(image)), testsupport::ioError(5));
+    EXPECT_TRUE(fs::is_empty(folder));
+    EXPECT_EQ(dir.entries(), (Names{"folder.d2s", "hero.d2s"}));
+}
+
+TEST(RealFaultNames, SpacesNonAsciiAndLeadingDashesOpenAndSave) {
+    for (const char* name : {"my hero.d2s", " leading space.d2s", "trailing space.d2s ",
+                             "H\u00f6llenf\u00fcrst \u00c6r\u00f8sk\u00f8bing.d2s",
+                             "\u30d2\u30fc\u30ed\u30fc.d2s", "-hero.d2s", "--force -rf.d2s"}) {
+        SCOPED_TRACE(name);
+        const testsupport::TempDir dir;
+        const CharacterFileBuilder builder;
+        const std::string path = builder.writeTo(dir.file(name));
+        ASSERT_EQ(testsupport::saveOutcome(path, edited(opened(path))), "saved");
+        EXPECT_EQ(readFileBytes(path), editedBytes(builder));
+        EXPECT_EQ(dir.entries(), Names{name});
+    }
+}
+
+TEST(RealFaultLinks, SymbolicLinksStayLinksAndTheirTargetGetsTheSave) {
+    const testsupport::TempDir dir;
+    const fs::path real = dir.path() / "real";
+    const fs::path links = dir.path() / "links";
+    fs::create_directories(real);
+    fs::create_directories(links);
+    const CharacterFileBuilder builder;
+    builder.writeTo((real / "hero.d2s").string());
+    fs::create_symlink("../real/hero.d2s", links / "hero.lnk");
+    fs::create_symlink("hero.lnk", links / "chain.lnk");
+
+    for (const char* link : {"hero.lnk", "chain.lnk"}) {
+        SCOPED_TRACE(link);
+        builder.writeTo((real / "hero.d2s").string());
+        const std::string path = (links / link).string();
+        const fs::path target = fs::read_symlink(path);
+        ASSERT_EQ(testsupport::saveOutcome(path, edited(opened(path))), "saved");
+        EXPECT_TRUE(fs::is_symlink(path));
+        EXPECT_EQ(fs::read_symlink(path), target);
+        EXPECT_EQ(readFileBytes((real / "hero.d2s").string()), editedBytes(builder));
+        EXPECT_EQ(namesIn(links), (Names{"chain.lnk", "hero.lnk"}));
+        EXPECT_EQ(namesIn(real), Names{"hero.d2s"});
+    }
+}
+
+TEST(RealFaultLinks, DanglingLinkIsNotFoundAndCreatesNoTarget) {
+    const testsupport::TempDir dir;
+    const CharacterFileBuilder builder;
+    const std::string path = builder.writeTo(dir.file("hero.d2s"));
+    const CharacterImage image = opened(path);
+    fs::remove(path);
+    fs::create_symlink("hero.d2s", dir.file("hero.lnk"));
+    EXPECT_EQ(testsupport::saveOutcome(dir.file("hero.lnk"), edited(image)),
+              testsupport::ioError(2));
+    EXPECT_EQ(dir.entries(), Names{"hero.lnk"});
+}
+
+// Fills the file system that `folder` lies on, to the last byte.
+void fillUp(const std::string& folder) {
+    const int fd = ::open((folder + "/filler").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    const std::vector<char> chunk(4096, 'x');
+    for (std::size_t size = chunk.size(); fd >= 0 && size > 0; size /= 2)
+        while (::write(fd, chunk.data(), size) == static_cast<ssize_t>(size)) {
+        }
+    ::close(fd);
+}
+
+TEST_F(RealFaults, FullFileSystemFailsWithDiskFullAndKeepsTheFile) {
+    const std::string folder = dir.file("tiny");
+    fs::create_directory(folder);
+    const CharacterImage changed = edited(image);
+    const std::string outcome = testsupport::inChild([&]() -> std::string {
+        if (::unshare(CLONE_NEWNS) != 0)
+            return std::string("skip: no private mount namespace: ") + std::strerror(errno);
+        if (::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("duskmarrow-test", folder.c_str(), "tmpfs", 0, "size=16k") != 0)
+            return std::string("skip: cannot mount a tmpfs: ") + std::strerror(errno);
+        const std::string file = folder + "/hero.d2s";
+        writeFileBytes(file, original);
+        fillUp(folder);
+        std::string result = testsupport::saveOutcome(file, changed);
+        if (readFileBytes(file) != original)
+            result += "; the file changed";
+        for (const std::string& name : namesIn(folder)) result += "; " + name;
+        return result;
+    });
+    if (testsupport::isSkip(outcome))
+        GTEST_SKIP() << outcome;
+    EXPECT_EQ(outcome, testsupport::ioError(112) + "; filler; hero.d2s");
+}
+
+TEST_F(RealFaults, FileSizeLimitFailsWithDiskFullAndKeepsTheFile) {
+    const CharacterImage changed = edited(image);
+    const std::string outcome = testsupport::inChild([&] {
+        ::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = 512;
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            return std::string("skip: cannot lower the file size limit");
+        return testsupport::saveOutcome(path, changed);
+    });
+    if (testsupport::isSkip(outcome))
+        GTEST_SKIP() << outcome;
+    EXPECT_EQ(outcome, testsupport::ioError(112));
+    EXPECT_EQ(readFileBytes(path), original);
+    EXPECT_EQ(dir.entries(), Names{"hero.d2s"});
+}
+
+// With n more descriptors free, n = 0, 1, ...: every save either fails with
+// "too many open files" leaving the file as it was, or succeeds in full.
+TEST_F(RealFaults, TooManyOpenFilesFailsCleanlyAtEveryLimit) {
+    const CharacterImage changed = edited(image);
+    const std::vector<std::uint8_t> saved = editedBytes(builder);
+    const std::string outcome = testsupport::inChild([&] {
+        const int lowestFree = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        ::close(lowestFree);
+        rlimit limit{};
+        ::getrlimit(RLIMIT_NOFILE, &limit);
+        const rlim_t usual = limit.rlim_cur;
+        const auto allow = [&](rlim_t count) {
+            limit.rlim_cur = count;
+            return ::setrlimit(RLIMIT_NOFILE, &limit) == 0;
+        };
+        if (!allow(static_cast<rlim_t>(lowestFree)))
+            return std::string("skip: cannot lower the open file limit");
+        std::string report = "read: " + testsupport::readOutcome(path);
+        for (int spare = 0; spare <= 4; ++spare) {
+            allow(usual);
+            writeFileBytes(path, original);
+            allow(static_cast<rlim_t>(lowestFree + spare));
+            std::string save = testsupport::saveOutcome(path, changed);
+            allow(usual);
+            const auto bytes = readFileBytes(path);
+            if (bytes != (save == "saved" ? saved : original))
+                save += " with the wrong content";
+            if (namesIn(dir.path()) != Names{"hero.d2s"})
+                save += " leaving a new file";
+            report += "\n" + std::to_string(spare) + ": " + save;
+        }
+        return report;
+    });
+    if (testsupport::isSkip(outcome))
+        GTEST_SKIP() << outcome;
+    const std::string tooMany = testsupport::ioError(4);
+    std::istringstream lines(outcome);
+    std::string line;
+    std::getline(lines, line);
+    EXPECT_EQ(line, "read: " + tooMany);
+    for (int spare = 0; std::getline(lines, line); ++spare) {
+        const std::string prefix = std::to_string(spare) + ": ";
+        if (spare == 0)
+            EXPECT_EQ(line, prefix + tooMany);
+        else if (spare == 4)
+            EXPECT_EQ(line, prefix + "saved");
+        else
+            EXPECT_TRUE(line == prefix + tooMany || line == prefix + "saved") << line;
+    }
+}
+
+TEST(RealFaultImmutable, FolderThatTakesNoNewFileIsSavedInPlaceKeepingHardLinks) {
+    const testsupport::TempDir dir;
+    const fs::path folder = dir.path() / "locked";
+    fs::create_directory(folder);
+    const CharacterFileBuilder builder;
+    const std::string path = builder.writeTo((folder / "hero.d2s").string());
+    ::chmod(path.c_str(), 0640);
+    fs::create_hard_link(path, dir.file("hard link.d2s"));
+    struct stat before {};
+    ::stat(path.c_str(), &before);
+    const CharacterImage image = opened(path);
+
+    const testsupport::ImmutableFlag immutable(folder.string());
+    if (!immutable.isSet())
+        GTEST_SKIP() << "chattr +i refused here: " << immutable.refusal();
+    ASSERT_EQ(testsupport::saveOutcome(path, edited(image)), "saved");
+    EXPECT_EQ(readFileBytes(path), editedBytes(builder));
+    EXPECT_EQ(readFileBytes(dir.file("hard link.d2s")), editedBytes(builder));
+    struct stat after {};
+    ::stat(path.c_str(), &after);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(namesIn(folder), Names{"hero.d2s"});
+}
+
+TEST(RealFaultImmutable, ImmutableFileIsAccessDeniedForReadAndSave) {
+    const testsupport::TempDir dir;
+    const CharacterFileBuilder builder;
+    const std::string path = builder.writeTo(dir.file("hero.d2s"));
+    const CharacterImage image = opened(path);
+
+    const testsupport::ImmutableFlag immutable(path);
+    if (!immutable.isSet())
+        GTEST_SKIP() << "chattr +i refused here: " << immutable.refusal();
+    EXPECT_EQ(testsupport::readOutcome(path), testsupport::ioError(5));
+    EXPECT_EQ(testsupport::saveOutcome(path, edited(image)), testsupport::ioError(5));
+    EXPECT_EQ(readFileBytes(path), builder.bytes());
+    EXPECT_EQ(dir.entries(), Names{"hero.d2s"});
+}
+
+}  // namespace
