@@ -164,11 +164,7 @@ TEST(RealFaultLinks, SymbolicLinksStayLinksAndTheirTargetGetsTheSave) {
     }
 }
 
-TEST(RealFaultLinks, DanglingLinkIsNotFoundAndCreatesNoTarget) {
-    const testsupport::TempDir dir;
-    const CharacterFileBuilder builder;
-    const std::string path = builder.writeTo(dir.file("hero.d2s"));
-    const CharacterImage image = opened(path);
+TEST_F(RealFaults, DanglingLinkIsNotFoundAndCreatesNoTarget) {
     fs::remove(path);
     fs::create_symlink("hero.d2s", dir.file("hero.lnk"));
     EXPECT_EQ(testsupport::saveOutcome(dir.file("hero.lnk"), edited(image)),
@@ -304,18 +300,13 @@ TEST(RealFaultImmutable, FolderThatTakesNoNewFileIsSavedInPlaceKeepingHardLinks)
     EXPECT_EQ(namesIn(folder), Names{"hero.d2s"});
 }
 
-TEST(RealFaultImmutable, ImmutableFileIsAccessDeniedForReadAndSave) {
-    const testsupport::TempDir dir;
-    const CharacterFileBuilder builder;
-    const std::string path = builder.writeTo(dir.file("hero.d2s"));
-    const CharacterImage image = opened(path);
-
+TEST_F(RealFaults, ImmutableFileIsAccessDeniedForReadAndSave) {
     const testsupport::ImmutableFlag immutable(path);
     if (!immutable.isSet())
         GTEST_SKIP() << "chattr +i refused here: " << immutable.refusal();
     EXPECT_EQ(testsupport::readOutcome(path), testsupport::ioError(5));
     EXPECT_EQ(testsupport::saveOutcome(path, edited(image)), testsupport::ioError(5));
-    EXPECT_EQ(readFileBytes(path), builder.bytes());
+    EXPECT_EQ(readFileBytes(path), original);
     EXPECT_EQ(dir.entries(), Names{"hero.d2s"});
 }
 
