@@ -69,7 +69,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const editor::EConvertError& error) {
         if (expected)
             fuzz::fail("StrToInt refused a number");
-        if (error.what() != "'" + text + "' ist kein gültiger Integerwert")
+        // what() is a C string: a zero byte in the text ends the message there.
+        const std::string message = "'" + text + "' ist kein gültiger Integerwert";
+        if (std::string(error.what()) != message.c_str())
             fuzz::fail("StrToInt's message is not the runtime's");
     }
     return 0;
