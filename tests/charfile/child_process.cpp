@@ -64,6 +64,8 @@ std::string inChild(const std::function<std::string()>& body) {
     }
     if (WIFSIGNALED(status))
         return "child died of signal " + std::to_string(WTERMSIG(status)) + " after: " + outcome;
+    if (WEXITSTATUS(status) != 0)
+        return "child exited with " + std::to_string(WEXITSTATUS(status)) + " after: " + outcome;
     return outcome;
 }
 

@@ -230,6 +230,9 @@ TEST_F(RealFaults, TooManyOpenFilesFailsCleanlyAtEveryLimit) {
     const CharacterImage changed = edited(image);
     const std::vector<std::uint8_t> saved = editedBytes(builder);
     const std::string outcome = testsupport::inChild([&] {
+        // The sanitizers' type check needs a pipe the first time it meets a
+        // type: let it meet the error type while descriptors are still free.
+        testsupport::readOutcome(dir.file("missing.d2s"));
         const int lowestFree = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
         ::close(lowestFree);
         rlimit limit{};
