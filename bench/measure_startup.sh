@@ -34,28 +34,36 @@ median() {
   sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 
-hyperfine --shell=none --style=none --warmup 3 --runs 1 "$editor" "$reference"
+# hyperfine's advice on outliers is kept out of the table; its errors are not.
+quiet_hyperfine() { hyperfine --shell=none --style=none "$@" 2>"$work/hyperfine.log" || { cat "$work/hyperfine.log" >&2; exit 1; }; }
+
+quiet_hyperfine --warmup 3 --runs 1 "$editor" "$reference"
 for round in $(seq "$rounds"); do
-  hyperfine --shell=none --style=none --runs "$runs" --export-json "$work/round$round.json" \
+  quiet_hyperfine --runs "$runs" --export-json "$work/round$round.json" \
     --command-name editor --command-name reference "$editor" "$reference"
   times_of editor "$work/round$round.json" >>"$work/editor.times"
   times_of reference "$work/round$round.json" >>"$work/reference.times"
   for _ in $(seq "$runs"); do
-    /usr/bin/time -a -o "$work/editor.rss" -f %M "$editor"
-    /usr/bin/time -a -o "$work/reference.rss" -f %M "$reference"
+    /usr/bin/time -a -o "$work/editor.usage" -f "%M %U %S" "$editor"
+    /usr/bin/time -a -o "$work/reference.usage" -f "%M %U %S" "$reference"
   done
 done
 
 total=$((rounds * runs))
 echo "Start-up, medians of $total runs each ($rounds rounds of $runs), against the goals:"
+rss() { awk '{ print $1 }' "$1" | median; }
+cpu() { awk '{ print $2 + $3 }' "$1" | median; }
 awk -v et="$(median <"$work/editor.times")" -v rt="$(median <"$work/reference.times")" \
-    -v em="$(median <"$work/editor.rss")" -v rm="$(median <"$work/reference.rss")" '
-  function line(ratio, what, e, r) {
-    printf "%-8s%-11s%-28s%-12s%s%s\n", sprintf("%.2fx", ratio), "<=1.25x", what, e, r,
-      (ratio <= 1.25 ? "" : "   MISSED")
+    -v em="$(rss "$work/editor.usage")" -v rm="$(rss "$work/reference.usage")" \
+    -v ec="$(cpu "$work/editor.usage")" -v rc="$(cpu "$work/reference.usage")" '
+  function line(ratio, goal, what, e, r) {
+    printf "%-8s%-11s%-28s%-12s%s%s\n", sprintf("%.2fx", ratio), goal, what, e, r,
+      (goal == "-" || ratio <= 1.25 ? "" : "   MISSED")
   }
   BEGIN {
     printf "%-8s%-11s%-28s%-12s%s\n", "ratio", "goal", "measure", "editor", "reference"
-    line(et / rt, "time to first frame", sprintf("%.1f ms", et * 1000), sprintf("%.1f ms", rt * 1000))
-    line(em / rm, "peak memory (max RSS)", sprintf("%.1f MiB", em / 1024), sprintf("%.1f MiB", rm / 1024))
+    line(et / rt, "<=1.25x", "time to first frame", sprintf("%.1f ms", et * 1000), sprintf("%.1f ms", rt * 1000))
+    line(em / rm, "<=1.25x", "peak memory (max RSS)", sprintf("%.1f MiB", em / 1024), sprintf("%.1f MiB", rm / 1024))
+    # For a busy machine: CPU time is less disturbed than wall time (10 ms steps).
+    if (rc > 0) line(ec / rc, "-", "CPU time (user+sys)", sprintf("%.0f ms", ec * 1000), sprintf("%.0f ms", rc * 1000))
   }'
