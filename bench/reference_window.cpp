@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "first_paint_quit.h"
+#include "window_font.h"
 
 namespace {
 
@@ -20,6 +21,7 @@ Q_COREAPP_STARTUP_FUNCTION(quitAfterReferencePainted)
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    app.setFont(editor::windowFont());
     QWidget window;
     window.setObjectName(kWindowName);
     window.setFixedSize(371, 252);
