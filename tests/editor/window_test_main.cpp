@@ -32,6 +32,10 @@ int main(int argc, char** argv) {
     } else if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "xcb");
     }
+    // A private X server has no session bus; libdbus would try to start one
+    // through it and leak what it set up (LeakSanitizer in the asan preset).
+    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
     QApplication app(argc, argv);
     editor::prepareApplication(app);
     // Every test closes its own Form1; the run goes on.
