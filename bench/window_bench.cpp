@@ -1,12 +1,20 @@
 // The window's work around the file: from a read character to every row's
-// text, and the save's conversion of the rows back into a CharacterImage.
+// text and into the lists of Form1, and the save's conversion of the rows back
+// into a CharacterImage. No file is touched.
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
+#include <QComboBox>
+#include <QTreeWidget>
 #include <algorithm>
 #include <iterator>
+#include <memory>
 
+#include "Unit1.h"
+#include "application_setup.h"
 #include "character_image.h"
 #include "ratio_report.h"
+#include "report_list.h"
 #include "rows.h"
 
 namespace {
@@ -66,6 +74,46 @@ void rowTexts(benchmark::State& state) {
     }
 }
 
+// A second character with other values in every row, so that each fill
+// changes every text the lists show.
+charfile::CharacterImage otherCharacter() {
+    charfile::CharacterImage image = readCharacter();
+    image.HeaderBlock[charfile::kClassByte] = 1;
+    for (auto& slot : image.AttributeBlock) slot += 7;
+    for (auto& slot : image.WealthBlock) slot -= 3;
+    for (auto& skill : image.SkillBlock) skill = static_cast<std::uint8_t>(skill + 1);
+    charfile::setVital(image, charfile::kLifeAt, 4321);
+    image.LevelWord = 43;
+    return image;
+}
+
+TForm1* gForm = nullptr;
+
+void setValues(editor::ReportList* list, const auto& texts) {
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        editor::setRowValue(list->topLevelItem(static_cast<int>(i)),
+                            QString::fromStdString(texts[i]));
+    }
+}
+
+// What the open shows once the character is read: the class with its skill
+// names, then every attribute and skill row's value.
+void fillForm(const charfile::CharacterImage& image) {
+    gForm->ComboBox2->setCurrentIndex(image.HeaderBlock[charfile::kClassByte]);
+    gForm->ComboBox2Change();
+    setValues(gForm->ListView1, editor::attributeValueTexts(image));
+    setValues(gForm->ListView2, editor::skillValueTexts(image));
+}
+
+void formLists(benchmark::State& state) {
+    const charfile::CharacterImage characters[] = {readCharacter(), otherCharacter()};
+    std::size_t next = 0;
+    for (auto _ : state) {
+        fillForm(characters[next]);
+        next = 1 - next;
+    }
+}
+
 void rowsToImage(benchmark::State& state) {
     const charfile::CharacterImage image = readCharacter();
     const editor::EditedRows rows = editedRows(image);
@@ -75,13 +123,24 @@ void rowsToImage(benchmark::State& state) {
 }
 
 BENCHMARK(rowTexts)->Name("fill/rowTexts")->UseRealTime();
+BENCHMARK(formLists)->Name("fill/Form1Lists")->UseRealTime();
 BENCHMARK(rowsToImage)->Name("save/applyEditedRows")->UseRealTime();
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
+    editor::prepareApplication(app);
+    const auto form = std::make_unique<TForm1>();
+    form->show();
+    QApplication::processEvents();
+    gForm = form.get();
     bench::RatioReporter reporter({}, {
                                           {"fill/rowTexts", 1e-3},
+                                          {"fill/Form1Lists", 1e-3},
                                           {"save/applyEditedRows", 1e-3},
                                       });
     return bench::runBenchmarks(argc, argv, reporter);
