@@ -79,8 +79,8 @@ void rowTexts(benchmark::State& state) {
 charfile::CharacterImage otherCharacter() {
     charfile::CharacterImage image = readCharacter();
     image.HeaderBlock[charfile::kClassByte] = 1;
-    for (auto& slot : image.AttributeBlock) slot += 7;
-    for (auto& slot : image.WealthBlock) slot -= 3;
+    image.AttributeBlock = {12, -250, 31001, -2147483647 - 1, 18, 24};
+    image.WealthBlock = {1, 2147483647, -654321};
     for (auto& skill : image.SkillBlock) skill = static_cast<std::uint8_t>(skill + 1);
     charfile::setVital(image, charfile::kLifeAt, 4321);
     image.LevelWord = 43;
