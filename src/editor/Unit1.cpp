@@ -3,10 +3,14 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidgetItem>
 
+#include "character_file.h"
+#include "conversion.h"
 #include "error_box.h"
 #include "report_list.h"
 #include "rows.h"
@@ -37,6 +41,10 @@ void TForm1::connectHandlers() {
     connectGuarded(Button2, &QPushButton::clicked, &TForm1::Button2Click);
     connectGuarded(Button1, &QPushButton::clicked, &TForm1::Button1Click);
     connectGuarded(Update1, &QPushButton::clicked, &TForm1::Update1Click);
+    // A pick is noted before the shared change handler runs.
+    connect(ComboBox2, &QComboBox::activated, this, [this] { picks_.classPicked = true; });
+    connect(ComboBox3, &QComboBox::activated, this, [this] { picks_.difficultyPicked = true; });
+    connect(ComboBox4, &QComboBox::activated, this, [this] { picks_.profiPicked = true; });
     for (QComboBox* choice : {ComboBox2, ComboBox3, ComboBox4})
         connectGuarded(choice, &QComboBox::activated, &TForm1::ComboBox2Change);
     connectGuarded(ListView1, &editor::ReportList::currentRowChanged, &TForm1::ListView1Change);
@@ -98,13 +106,114 @@ void TForm1::FormCreate() {}
 
 void TForm1::FormClose() {}
 
-void TForm1::Button1Click() {}
+namespace {
+
+std::string localPath(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
+
+// A value written into a row is the text's first line; an empty text leaves
+// the row without any value.
+std::optional<QString> valueFromText(const QString& text) {
+    if (text.isEmpty())
+        return std::nullopt;
+    return text.section(QLatin1Char('\n'), 0, 0);
+}
+
+std::optional<std::string> toStd(const std::optional<QString>& value) {
+    if (!value)
+        return std::nullopt;
+    return value->toStdString();
+}
+
+// The row's value for the numeric field; a row without one is the list's index error.
+QString valueForField(const QTreeWidgetItem* row) {
+    const auto value = editor::rowValue(row);
+    if (!value)
+        throw editor::EStringListError(0);
+    return *value;
+}
+
+}  // namespace
+
+void TForm1::Button1Click() {
+    const auto path = chooseFile();
+    if (!path)
+        return;
+    // The whole character is read before anything changes: a failed open leaves
+    // the character that was open as it was, edits included.
+    const charfile::CharacterImage read = charfile::ReadCharacter(localPath(*path));
+
+    SpinEdit1->setText(QStringLiteral("0"));
+    Update1->setEnabled(false);
+    SpinEdit1->setEnabled(false);
+    Button3->setEnabled(false);
+    for (QComboBox* choice : {ComboBox2, ComboBox3, ComboBox4}) choice->setEnabled(true);
+    CurrentFileName = *path;
+    image = read;
+    picks_ = {};
+    showCharacter();
+    Update1->setEnabled(false);
+}
+
+void TForm1::showCharacter() {
+    const std::string name = charfile::characterName(image);
+    Edit2->setText(QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
+    const auto& header = image.HeaderBlock;
+    ComboBox3->setCurrentIndex(
+        charfile::difficultyChoiceFromByte(header[charfile::kDifficultyByte]));
+    // A status byte the choice has no item for shows nothing, never the last file's flag.
+    ComboBox4->setCurrentIndex(
+        charfile::profiChoiceFromByte(header[charfile::kStatusByte]).value_or(-1));
+    ComboBox2->setCurrentIndex(
+        charfile::classChoiceFromByte(header[charfile::kClassByte]).value_or(-1));
+    ComboBox2Change();
+
+    const auto attributes = editor::attributeValueTexts(image);
+    for (std::size_t i = 0; i < attributes.size(); ++i)
+        editor::setRowValue(ListView1->topLevelItem(static_cast<int>(i)),
+                            QString::fromStdString(attributes[i]));
+    const auto skills = editor::skillValueTexts(image);
+    for (std::size_t i = 0; i < skills.size(); ++i)
+        editor::setRowValue(ListView2->topLevelItem(static_cast<int>(i)),
+                            QString::fromStdString(skills[i]));
+}
 
 void TForm1::Button2Click() {
     close();
 }
 
-void TForm1::Update1Click() {}
+editor::EditedRows TForm1::editedRows() const {
+    editor::EditedRows rows;
+    for (std::size_t i = 0; i < rows.attributes.size(); ++i)
+        rows.attributes[i] = toStd(editor::rowValue(ListView1->topLevelItem(static_cast<int>(i))));
+    for (std::size_t i = 0; i < rows.skills.size(); ++i) {
+        const QTreeWidgetItem* row = ListView2->topLevelItem(static_cast<int>(i));
+        rows.skills[i] = toStd(editor::rowValue(row));
+        rows.skillCaptions[i] = row->text(0).toStdString();
+    }
+    auto picked = [](bool wasPicked, const QComboBox* choice) -> std::optional<int> {
+        if (!wasPicked || choice->currentIndex() < 0)
+            return std::nullopt;
+        return choice->currentIndex();
+    };
+    rows.pickedClass = picked(picks_.classPicked, ComboBox2);
+    rows.pickedDifficulty = picked(picks_.difficultyPicked, ComboBox3);
+    rows.pickedProfi = picked(picks_.profiPicked, ComboBox4);
+    rows.levelSet = picks_.levelSet;
+    return rows;
+}
+
+void TForm1::Update1Click() {
+    if (CurrentFileName.isEmpty())
+        return;
+    // Every row is converted and checked before the file is touched, and the
+    // file is replaced in one step: a failure leaves it as it was.
+    const charfile::CharacterImage saved = editor::applyEditedRows(image, editedRows());
+    charfile::SaveCharacter(localPath(CurrentFileName), saved);
+    image = saved;
+    Update1->setEnabled(false);
+}
 
 void TForm1::ComboBox2Change() {
     const int k = ComboBox2->currentIndex();
@@ -116,21 +225,57 @@ void TForm1::ComboBox2Change() {
 }
 
 void TForm1::ListView1Change(QTreeWidgetItem* item) {
-    Q_UNUSED(item);
+    CurrentAttributeRow = item;
+    const int row = item ? ListView1->indexOfTopLevelItem(item) : -1;
+    SpinEdit1->setMaxValue(
+        row >= 0 ? editor::kAttributeRows.at(static_cast<std::size_t>(row)).upperBound : 999999999);
 }
 
-void TForm1::ListView1Click() {}
+void TForm1::ListView1Click() {
+    if (CurrentFileName.isEmpty() || !CurrentAttributeRow)
+        return;
+    const QString value = valueForField(CurrentAttributeRow);
+    SpinEdit1->setText(value);
+    if (value == QLatin1String(editor::kNone)) {
+        Button3->setEnabled(false);
+        SpinEdit1->setEnabled(false);
+    } else {
+        SpinEdit1->setEnabled(true);
+    }
+}
 
-void TForm1::SpinEdit1Change() {}
+void TForm1::SpinEdit1Change() {
+    if (SpinEdit1->text() != QLatin1String(editor::kNone))
+        Button3->setEnabled(true);
+}
 
-void TForm1::Button3Click() {}
+void TForm1::Button3Click() {
+    if (!CurrentAttributeRow)
+        return;
+    editor::setRowValue(CurrentAttributeRow, valueFromText(SpinEdit1->text()));
+    if (ListView1->indexOfTopLevelItem(CurrentAttributeRow) == editor::kLevelRow)
+        picks_.levelSet = true;
+    Update1->setEnabled(true);
+}
 
 void TForm1::ListView2Change(QTreeWidgetItem* item) {
-    Q_UNUSED(item);
+    CurrentSkillRow = item;
 }
 
-void TForm1::ListView2Click() {}
+void TForm1::ListView2Click() {
+    if (CurrentFileName.isEmpty() || !CurrentSkillRow)
+        return;
+    SpinEdit2->setEnabled(true);
+    SpinEdit2->setText(valueForField(CurrentSkillRow));
+}
 
-void TForm1::SpinEdit2Change() {}
+void TForm1::SpinEdit2Change() {
+    Button4->setEnabled(true);
+}
 
-void TForm1::Button4Click() {}
+void TForm1::Button4Click() {
+    if (!CurrentSkillRow)
+        return;
+    editor::setRowValue(CurrentSkillRow, valueFromText(SpinEdit2->text()));
+    Update1->setEnabled(true);
+}

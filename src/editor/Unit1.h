@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "character_image.h"
+#include "rows.h"
 
 class QCloseEvent;
 class QComboBox;
@@ -128,10 +129,22 @@ class TForm1 : public QWidget {
     void setFocusOrder();
     void connectHandlers();
     std::optional<QString> runOpenDialog();
+    void showCharacter();
+    editor::EditedRows editedRows() const;
 
     template <class Sender, class Signal, class... Args>
     void connectGuarded(Sender* sender, Signal signal, void (TForm1::*handler)(Args...));
 
     ErrorBox errorBox_;
     FileChooser fileChooser_;
+
+    // What the user asked for since the open: a save rewrites the bytes behind a
+    // choice only when it was picked, and the header's level byte only after
+    // "Set" on "Level", so that untouched bytes go back as they were read.
+    struct Picks {
+        bool classPicked = false;
+        bool difficultyPicked = false;
+        bool profiPicked = false;
+        bool levelSet = false;
+    } picks_;
 };
