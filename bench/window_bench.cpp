@@ -1,11 +1,9 @@
 // The window's work around the file: from a read character to every row's
-// text and into the lists of Form1, and the save's conversion of the rows back
-// into a CharacterImage. No file is touched.
+// text and into Form1, and the save's conversion of the rows back into a
+// CharacterImage. No file is touched.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QComboBox>
-#include <QTreeWidget>
 #include <algorithm>
 #include <iterator>
 #include <memory>
@@ -14,7 +12,6 @@
 #include "application_setup.h"
 #include "character_image.h"
 #include "ratio_report.h"
-#include "report_list.h"
 #include "rows.h"
 
 namespace {
@@ -89,28 +86,25 @@ charfile::CharacterImage otherCharacter() {
 
 TForm1* gForm = nullptr;
 
-void setValues(editor::ReportList* list, const auto& texts) {
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        editor::setRowValue(list->topLevelItem(static_cast<int>(i)),
-                            QString::fromStdString(texts[i]));
-    }
-}
-
-// What the open shows once the character is read: the class with its skill
-// names, then every attribute and skill row's value.
-void fillForm(const charfile::CharacterImage& image) {
-    gForm->ComboBox2->setCurrentIndex(image.HeaderBlock[charfile::kClassByte]);
-    gForm->ComboBox2Change();
-    setValues(gForm->ListView1, editor::attributeValueTexts(image));
-    setValues(gForm->ListView2, editor::skillValueTexts(image));
-}
-
-void formLists(benchmark::State& state) {
+// The open handler's work once the character is read: name, choices, skill
+// names and every row's value.
+void showCharacter(benchmark::State& state) {
     const charfile::CharacterImage characters[] = {readCharacter(), otherCharacter()};
     std::size_t next = 0;
     for (auto _ : state) {
-        fillForm(characters[next]);
+        gForm->image = characters[next];
+        gForm->showCharacter();
         next = 1 - next;
+    }
+}
+
+// The save handler's work before the file: the rows and picks read from the
+// window and converted into the image to save.
+void saveConversion(benchmark::State& state) {
+    gForm->image = readCharacter();
+    gForm->showCharacter();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(editor::applyEditedRows(gForm->image, gForm->editedRows()));
     }
 }
 
@@ -123,8 +117,9 @@ void rowsToImage(benchmark::State& state) {
 }
 
 BENCHMARK(rowTexts)->Name("fill/rowTexts")->UseRealTime();
-BENCHMARK(formLists)->Name("fill/Form1Lists")->UseRealTime();
+BENCHMARK(showCharacter)->Name("fill/Form1.showCharacter")->UseRealTime();
 BENCHMARK(rowsToImage)->Name("save/applyEditedRows")->UseRealTime();
+BENCHMARK(saveConversion)->Name("save/Form1.editedRows+applyEditedRows")->UseRealTime();
 
 }  // namespace
 
@@ -140,8 +135,9 @@ int main(int argc, char** argv) {
     gForm = form.get();
     bench::RatioReporter reporter({}, {
                                           {"fill/rowTexts", 1e-3},
-                                          {"fill/Form1Lists", 1e-3},
+                                          {"fill/Form1.showCharacter", 1e-3},
                                           {"save/applyEditedRows", 1e-3},
+                                          {"save/Form1.editedRows+applyEditedRows", 1e-3},
                                       });
     return bench::runBenchmarks(argc, argv, reporter);
 }

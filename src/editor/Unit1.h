@@ -111,6 +111,12 @@ class TForm1 : public QWidget {
     // The path the user chose for "Open...", or nullopt when cancelled.
     std::optional<QString> chooseFile();
 
+    // The two halves of the handlers that touch no file, public for the
+    // benchmarks: the open's showing of `image` in the name, choices and rows,
+    // and the save's reading of the rows and picks.
+    void showCharacter();
+    editor::EditedRows editedRows() const;
+
     // Runs a handler the way the runtime does: an exception that leaves it is
     // shown in the error box, and the program goes on.
     void guard(const std::function<void()>& handler);
@@ -129,8 +135,6 @@ class TForm1 : public QWidget {
     void setFocusOrder();
     void connectHandlers();
     std::optional<QString> runOpenDialog();
-    void showCharacter();
-    editor::EditedRows editedRows() const;
 
     template <class Sender, class Signal, class... Args>
     void connectGuarded(Sender* sender, Signal signal, void (TForm1::*handler)(Args...));
