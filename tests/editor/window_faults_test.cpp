@@ -1,0 +1,225 @@
+// Every call of the file layer that "Open..." and "Save All" make, failing in
+// turn through the layer's test hook, with the errno a real system gives there
+// or stopping early. Before the save's rename a failure leaves the file byte
+// for byte as it was and no new file beside it, shows its message, and the
+// window goes on working; after the rename the save has happened.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <cerrno>
+#include <memory>
+
+#include "Unit1.h"
+#include "character_file_builder.h"
+#include "fault_injector.h"
+#include "report_list.h"
+#include "rows.h"
+#include "temp_dir.h"
+
+using charfile::os::Call;
+using charfile::os::Fault;
+using ::testing::Contains;
+using testsupport::failWith;
+using testsupport::readFileBytes;
+
+namespace {
+
+const QString kNotFound = QStringLiteral("Datei nicht gefunden.");
+const QString kDenied = QStringLiteral("Dateizugriff verweigert.");
+const QString kTooMany = QStringLiteral("Zu viele Dateien geöffnet.");
+const QString kEndOfFile = QStringLiteral("Lesen nach Dateiende (EOF)");
+const QString kDiskFull = QStringLiteral("Kapazität der Diskette/Festplatte erschöpft.");
+const QString kGeneral = QStringLiteral("I/O-Fehler 31.");
+const QString kNoSpace = QStringLiteral("I/O-Fehler 112.");
+const QString kChanged =
+    QStringLiteral("The character file has changed since it was opened; open it again.");
+
+struct FaultCase {
+    const char* name;
+    Fault fault;
+    QString message;             // empty: the step copes and the action succeeds
+    bool mayMeetTheEnd = false;  // a read stopped where the file ends anyway
+};
+
+// What each kind of call meets on a real system, and what the user then reads.
+std::vector<FaultCase> faultsOf(Call call, bool saving) {
+    const FaultCase partialTransfer{"one byte at a time", testsupport::partial(1), {}};
+    switch (call) {
+        case Call::Open:
+            return {{"ENOENT", failWith(ENOENT), kNotFound},
+                    {"EACCES", failWith(EACCES), kDenied},
+                    {"EMFILE", failWith(EMFILE), kTooMany},
+                    {"EIO", failWith(EIO), kGeneral}};
+        case Call::Seek:
+            return {{"EIO", failWith(EIO), kGeneral}};
+        case Call::Read:
+            return {{"EIO", failWith(EIO), kGeneral},
+                    {"end of file", testsupport::stopShort(), saving ? kChanged : kEndOfFile, true},
+                    partialTransfer};
+        case Call::Write:
+            return {{"ENOSPC", failWith(ENOSPC), kNoSpace},
+                    {"EIO", failWith(EIO), kGeneral},
+                    {"no progress", testsupport::stopShort(), kDiskFull},
+                    partialTransfer};
+        case Call::Sync:
+        case Call::Close:
+            return {{"EIO", failWith(EIO), kGeneral}, {"ENOSPC", failWith(ENOSPC), kNoSpace}};
+        case Call::Stat:
+            return {{"EACCES", failWith(EACCES), kDenied}, {"EIO", failWith(EIO), kGeneral}};
+        case Call::CreateTemp:
+            // A folder that takes no new file is written in place instead.
+            return {{"EACCES", failWith(EACCES), {}},
+                    {"ENOSPC", failWith(ENOSPC), kNoSpace},
+                    {"EMFILE", failWith(EMFILE), kTooMany},
+                    {"EIO", failWith(EIO), kGeneral}};
+        case Call::Chown:
+            // Giving the owner is done where allowed; a refusal is no failure.
+            return {{"EPERM", failWith(EPERM), {}}, {"EIO", failWith(EIO), kGeneral}};
+        case Call::Chmod:
+            return {{"EPERM", failWith(EPERM), kDenied}, {"EIO", failWith(EIO), kGeneral}};
+        case Call::Rename:
+            return {{"EACCES", failWith(EACCES), kDenied},
+                    {"ENOSPC", failWith(ENOSPC), kNoSpace},
+                    {"EIO", failWith(EIO), kGeneral}};
+        case Call::SyncFolder:
+        case Call::Remove:
+            return {{"EIO", failWith(EIO), kGeneral}, {"EACCES", failWith(EACCES), kDenied}};
+    }
+    return {};
+}
+
+constexpr std::int32_t kNewStrength = 4321;
+
+class WindowFaults : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        auto form = newForm();
+        open(*form);
+        editAndSave(*form);
+        ASSERT_TRUE(messages.isEmpty()) << messages.join(' ').toStdString();
+        saved = readFileBytes(path);
+        ASSERT_NE(saved, original);
+        testsupport::writeFileBytes(path, original);
+    }
+
+    // A window whose file chooser picks the character and whose error box
+    // only records the message.
+    std::unique_ptr<TForm1> newForm() {
+        auto form = std::make_unique<TForm1>();
+        form->setFileChooser([this] { return std::optional(QString::fromStdString(path)); });
+        form->setErrorBox([this](const QString&, const QString& text) { messages << text; });
+        return form;
+    }
+
+    static void open(TForm1& form) { form.Button1->click(); }
+
+    // What "Set" does to a row, then "Save All".
+    static void editAndSave(TForm1& form) {
+        editor::setRowValue(form.ListView1->topLevelItem(editor::kStrengthRow),
+                            QString::number(kNewStrength));
+        form.Update1->setEnabled(true);
+        form.Update1->click();
+    }
+
+    // The file is as it was, or as a save made it, with nothing beside it.
+    void expectFile(const std::vector<std::uint8_t>& bytes) const {
+        EXPECT_EQ(readFileBytes(path), bytes);
+        EXPECT_EQ(dir.entries(), std::vector<std::string>{"hero.d2s"});
+    }
+
+    const testsupport::TempDir dir;
+    const testsupport::CharacterFileBuilder builder;
+    const std::string path = builder.writeTo(dir.file("hero.d2s"));
+    const std::vector<std::uint8_t> original = builder.bytes();
+    std::vector<std::uint8_t> saved;
+    QStringList messages;
+};
+
+TEST_F(WindowFaults, EveryCallOfTheOpenFailingKeepsTheFileAndTheWindowWorking) {
+    std::vector<Call> calls;
+    {
+        auto form = newForm();
+        const testsupport::FaultInjector recorder;
+        open(*form);
+        calls = recorder.calls();
+    }
+    for (Call call : {Call::Open, Call::Read, Call::Close}) ASSERT_THAT(calls, Contains(call));
+
+    for (std::size_t step = 0; step < calls.size(); ++step) {
+        for (const FaultCase& fault : faultsOf(calls[step], false)) {
+            SCOPED_TRACE("open, step " + std::to_string(step) + ": " + fault.name);
+            messages.clear();
+            auto form = newForm();
+            {
+                testsupport::FaultInjector injector;
+                injector.failStep(step, fault.fault);
+                open(*form);
+            }
+            if (fault.message.isEmpty() || (fault.mayMeetTheEnd && messages.isEmpty()))
+                EXPECT_EQ(form->Edit2->text(), QStringLiteral("Hero"));
+            else
+                EXPECT_EQ(messages, QStringList{fault.message});
+            expectFile(original);
+
+            messages.clear();
+            open(*form);
+            EXPECT_EQ(form->Edit2->text(), QStringLiteral("Hero"));
+            editAndSave(*form);
+            EXPECT_TRUE(messages.isEmpty()) << messages.join(' ').toStdString();
+            expectFile(saved);
+            testsupport::writeFileBytes(path, original);
+        }
+    }
+}
+
+TEST_F(WindowFaults, EveryCallOfTheSaveFailingBeforeTheRenameKeepsTheFileAfterItSaves) {
+    std::vector<Call> calls;
+    {
+        auto form = newForm();
+        open(*form);
+        const testsupport::FaultInjector recorder;
+        editAndSave(*form);
+        calls = recorder.calls();
+        testsupport::writeFileBytes(path, original);
+    }
+    for (Call call : {Call::Open, Call::Read, Call::CreateTemp, Call::Write, Call::Sync,
+                      Call::Close, Call::Rename, Call::SyncFolder})
+        ASSERT_THAT(calls, Contains(call));
+    const auto rename = std::find(calls.begin(), calls.end(), Call::Rename) - calls.begin();
+
+    for (std::size_t step = 0; step < calls.size(); ++step) {
+        for (const FaultCase& fault : faultsOf(calls[step], true)) {
+            SCOPED_TRACE("save, step " + std::to_string(step) + ": " + fault.name);
+            messages.clear();
+            auto form = newForm();
+            open(*form);
+            {
+                testsupport::FaultInjector injector;
+                injector.failStep(step, fault.fault);
+                editAndSave(*form);
+            }
+            const bool committed = static_cast<std::ptrdiff_t>(step) > rename;
+            if (committed || fault.message.isEmpty() ||
+                (fault.mayMeetTheEnd && messages.isEmpty())) {
+                EXPECT_TRUE(messages.isEmpty()) << messages.join(' ').toStdString();
+                EXPECT_FALSE(form->Update1->isEnabled());
+                expectFile(saved);
+            } else {
+                EXPECT_EQ(messages, QStringList{fault.message});
+                EXPECT_TRUE(form->Update1->isEnabled());
+                expectFile(original);
+
+                messages.clear();
+                form->Update1->click();
+                EXPECT_TRUE(messages.isEmpty()) << messages.join(' ').toStdString();
+                expectFile(saved);
+            }
+            testsupport::writeFileBytes(path, original);
+        }
+    }
+}
+
+}  // namespace
