@@ -31,8 +31,16 @@ inline void pick(QComboBox* choice, int index) {
     choice->showPopup();
     QAbstractItemView* items = choice->view();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(items->window()));
-    const QRect item = items->visualRect(items->model()->index(index, 0));
-    QTest::mouseMove(items->viewport(), item.center());
+    // The pointer moves through the X server, and a list that opens under it may
+    // miss the first move: point again a pixel further until the item is current.
+    const QPoint at = items->visualRect(items->model()->index(index, 0)).center();
+    auto pointed = [items, index] { return items->currentIndex().row() == index; };
+    for (int nudge = 0; nudge < 4; ++nudge) {
+        QTest::mouseMove(items->viewport(), at + QPoint(nudge, 0));
+        if (QTest::qWaitFor(pointed, 300))
+            break;
+    }
+    ASSERT_TRUE(pointed());
     QTest::keyClick(items, Qt::Key_Return);
 }
 

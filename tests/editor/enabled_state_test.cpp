@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "rows.h"
+#include "session_fixture.h"
+
+namespace {
+
+using testsupport::CharacterFileBuilder;
+
+// What the editing controls show, in one line so that a failing step names them all.
+struct Controls {
+    bool spinEdit1, set1, spinEdit2, set2, saveAll, choices;
+    const char* text1;
+    const char* text2;
+    int bound1;
+};
+
+std::string describe(const Controls& c) {
+    auto on = [](bool enabled) { return enabled ? "on" : "off"; };
+    return std::string("SpinEdit1 ") + on(c.spinEdit1) + " '" + c.text1 + "' max " +
+           std::to_string(c.bound1) + ", Set " + on(c.set1) + ", SpinEdit2 " + on(c.spinEdit2) +
+           " '" + c.text2 + "', Set " + on(c.set2) + ", Save All " + on(c.saveAll) + ", choices " +
+           on(c.choices);
+}
+
+class EnabledState : public SessionTest {
+  protected:
+    std::string controls() const {
+        const std::string text1 = form.SpinEdit1->text().toStdString();
+        const std::string text2 = form.SpinEdit2->text().toStdString();
+        return describe({form.SpinEdit1->isEnabled(), form.Button3->isEnabled(),
+                         form.SpinEdit2->isEnabled(), form.Button4->isEnabled(),
+                         form.Update1->isEnabled(), form.ComboBox2->isEnabled(), text1.c_str(),
+                         text2.c_str(), form.SpinEdit1->maxValue()});
+    }
+};
+
+struct Step {
+    const char* what;
+    std::function<void()> act;
+    Controls after;
+};
+
+TEST_F(EnabledState, FollowsASessionOfClicks) {
+    // Stat Points "None", Strength 0, Dexterity 25, Stamina 0, skill 1 at 0.
+    const std::string path = write(
+        CharacterFileBuilder().statPresence(0xEF).strength(0).dexterity(25).stamina(0).skill(1, 0));
+    auto attributePage = [&] { form.PageControl2->setCurrentWidget(form.TabSheet4); };
+    auto skillPage = [&] { form.PageControl2->setCurrentWidget(form.TabSheet5); };
+    const std::vector<Step> steps = {
+        {"at start", [] {}, {false, false, false, false, false, false, "0", "0", 999999999}},
+        {"click Level before an open",
+         [&] {
+             attributePage();
+             clickRow(form.ListView1, editor::kLevelRow);
+         },
+         {false, false, false, false, false, false, "0", "0", 255}},
+        {"click a skill before an open",
+         [&] {
+             skillPage();
+             clickRow(form.ListView2, 0);
+         },
+         {false, false, false, false, false, false, "0", "0", 255}},
+        {"open", [&] { open(path); }, {false, false, false, false, false, true, "0", "0", 255}},
+        {"click Strength showing 0",
+         [&] {
+             attributePage();
+             clickRow(form.ListView1, editor::kStrengthRow);
+         },
+         {true, false, false, false, false, true, "0", "0", 999999999}},
+        {"click Stat Points showing None",
+         [&] { clickRow(form.ListView1, editor::kStatPointsRow); },
+         {false, false, false, false, false, true, "None", "0", 255}},
+        {"click Dexterity showing 25",
+         [&] { clickRow(form.ListView1, editor::kDexterityRow); },
+         {true, true, false, false, false, true, "25", "0", 999999999}},
+        {"type and Set",
+         [&] { setAttribute(editor::kDexterityRow, "26"); },
+         {true, true, false, false, true, true, "26", "0", 999999999}},
+        {"Save All",
+         [&] { save(); },
+         {true, true, false, false, false, true, "26", "0", 999999999}},
+        {"click Stamina",
+         [&] { clickRow(form.ListView1, editor::kStaminaRow); },
+         {true, true, false, false, false, true, "0", "0", 9999}},
+        {"click a skill showing 0",
+         [&] {
+             skillPage();
+             clickRow(form.ListView2, 1);
+         },
+         {true, true, true, false, false, true, "0", "0", 9999}},
+        {"type into the skill field",
+         [&] { EnabledState::type(form.SpinEdit2, "7"); },
+         {true, true, true, true, false, true, "0", "7", 9999}},
+        {"Set the skill",
+         [&] { QTest::mouseClick(form.Button4, Qt::LeftButton); },
+         {true, true, true, true, true, true, "0", "7", 9999}},
+        {"open again",
+         [&] { open(path); },
+         {false, false, true, true, false, true, "0", "7", 9999}},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        EXPECT_EQ(controls(), describe(step.after)) << step.what;
+    }
+    EXPECT_EQ(shown, QStringList());
+}
+
+struct BoundCase {
+    int row;
+    int bound;
+};
+
+TEST_F(EnabledState, EachAttributeRowSetsTheFieldsBoundEvenBeforeAnOpen) {
+    const std::vector<BoundCase> cases = {
+        {editor::kLevelRow, 255},           {editor::kExperienceRow, 999999999},
+        {editor::kStrengthRow, 999999999},  {editor::kEnergyRow, 999999999},
+        {editor::kDexterityRow, 999999999}, {editor::kVitalityRow, 999999999},
+        {editor::kLifeRow, 65535},          {editor::kManaRow, 65535},
+        {editor::kStaminaRow, 9999},        {editor::kGoldRow, 999999999},
+        {editor::kStashRow, 999999999},     {editor::kStatPointsRow, 255},
+        {editor::kSkillPointsRow, 255},
+    };
+    form.PageControl2->setCurrentWidget(form.TabSheet4);
+    for (const BoundCase& c : cases) {
+        clickRow(form.ListView1, c.row);
+        EXPECT_EQ(form.SpinEdit1->maxValue(), c.bound) << "row " << c.row;
+        EXPECT_EQ(form.SpinEdit1->text(), "0");
+    }
+}
+
+}  // namespace

@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "fault_injector.h"
+#include "rows.h"
+#include "session_fixture.h"
+
+namespace {
+
+using charfile::os::Call;
+using testsupport::CharacterFileBuilder;
+using testsupport::readFileBytes;
+
+class SaveRefusal : public SessionTest {
+  protected:
+    // Typed while "Strength" is current, so its bound keeps the text; then the
+    // arrow keys make `row` current, whose bound does not touch the text, and
+    // "Set" stores it there.
+    void carryFromStrength(int row, const QString& typed) {
+        form.PageControl2->setCurrentWidget(form.TabSheet4);
+        clickRow(form.ListView1, editor::kStrengthRow);
+        type(form.SpinEdit1, typed);
+        QTest::keyClick(form.SpinEdit1->lineEdit(), Qt::Key_Tab, Qt::ShiftModifier);
+        ASSERT_TRUE(form.ListView1->hasFocus());
+        const int from = editor::kStrengthRow;
+        const Qt::Key arrow = row > from ? Qt::Key_Down : Qt::Key_Up;
+        for (int i = 0; i < std::abs(row - from); ++i)
+            QTest::keyClick(form.ListView1, arrow);
+        ASSERT_EQ(form.CurrentAttributeRow, form.ListView1->topLevelItem(row));
+        QTest::mouseClick(form.Button3, Qt::LeftButton);
+        ASSERT_EQ(attribute(row), typed);
+    }
+
+    // No key gets a skill past 255 (three characters, brought into range on
+    // leaving the field), so the program puts the text in.
+    void setSkillText(int row, const QString& text) {
+        form.PageControl2->setCurrentWidget(form.TabSheet5);
+        clickRow(form.ListView2, row);
+        form.SpinEdit2->setText(text);
+        QTest::mouseClick(form.Button4, Qt::LeftButton);
+        ASSERT_EQ(skill(row), text);
+    }
+};
+
+TEST_F(SaveRefusal, SetWithAnEmptyFieldLeavesARowWithoutValueUntilSetAgain) {
+    const CharacterFileBuilder file = CharacterFileBuilder().gold(7777);
+    const std::string path = write(file);
+    open(path);
+    setAttribute(editor::kGoldRow, "");
+    EXPECT_EQ(attribute(editor::kGoldRow), std::nullopt);
+    EXPECT_TRUE(form.Update1->isEnabled());
+    EXPECT_EQ(shown, QStringList());
+
+    const QString listError = QStringLiteral("Der Index der Liste überschreitet das Maximum (0)");
+    clickRow(form.ListView1, editor::kGoldRow);
+    EXPECT_EQ(shown, QStringList({listError}));
+    save();
+    EXPECT_EQ(shown, QStringList({listError, listError}));
+    EXPECT_EQ(readFileBytes(path), file.bytes());
+    EXPECT_TRUE(form.Update1->isEnabled());
+
+    // The failed click left the field as it was, so the player can type again.
+    ASSERT_TRUE(form.SpinEdit1->isEnabled());
+    type(form.SpinEdit1, "500");
+    QTest::mouseClick(form.Button3, Qt::LeftButton);
+    save();
+    EXPECT_EQ(readFileBytes(path), CharacterFileBuilder(file).gold(500).bytes());
+    EXPECT_FALSE(form.Update1->isEnabled());
+    EXPECT_EQ(shown.size(), 2);
+}
+
+struct RefusalCase {
+    const char* what;
+    std::function<void()> edit;
+    const char* message;
+};
+
+// The rows are checked in the order the save writes them; the first bad one speaks.
+TEST_F(SaveRefusal, ARowThatIsNoNumberOrDoesNotFitStopsTheSaveBeforeTheFile) {
+    const std::vector<RefusalCase> cases = {
+        {"typed text that is no number", [&] { setAttribute(editor::kGoldRow, "12-3"); },
+         "'12-3' ist kein gültiger Integerwert."},
+        {"skill text that is no number", [&] { setSkill(4, "1-1"); },
+         "'1-1' ist kein gültiger Integerwert."},
+        {"Life past 16 bits", [&] { carryFromStrength(editor::kLifeRow, "70000"); },
+         "Life: 70000 is out of range (0 to 65535)"},
+        {"Level past the level word", [&] { carryFromStrength(editor::kLevelRow, "65536"); },
+         "Level: 65536 is out of range (0 to 65535)"},
+        {"skill past a byte", [&] { setSkillText(2, "256"); },
+         "Skill 3 (Inner Sight): 256 is out of range (0 to 255)"},
+        {"Life is checked before Gold",
+         [&] {
+             setAttribute(editor::kGoldRow, "1-");
+             carryFromStrength(editor::kLifeRow, "70000");
+         },
+         "Life: 70000 is out of range (0 to 65535)"},
+        {"Strength is checked before the skills",
+         [&] {
+             setSkillText(2, "256");
+             setAttribute(editor::kStrengthRow, "--");
+         },
+         "'--' ist kein gültiger Integerwert."},
+    };
+    for (const RefusalCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        shown.clear();
+        const CharacterFileBuilder file;
+        const std::string path = write(file);
+        open(path);
+        c.edit();
+        ASSERT_EQ(shown, QStringList());
+        ASSERT_TRUE(form.Update1->isEnabled());
+        save();
+        EXPECT_EQ(shown, QStringList({QString::fromUtf8(c.message)}));
+        EXPECT_EQ(readFileBytes(path), file.bytes());
+        EXPECT_TRUE(form.Update1->isEnabled());
+    }
+}
+
+struct FaultCase {
+    const char* what;
+    Call call;
+    charfile::os::Fault fault;
+    const char* message;
+};
+
+TEST_F(SaveRefusal, AFailingFileStepLeavesTheFileAsItWasAndTheSaveCanBeRepeated) {
+    const std::vector<FaultCase> cases = {
+        {"reading the current file", Call::Read, testsupport::failWith(EIO), "I/O-Fehler 31."},
+        {"disk full", Call::Write, testsupport::failWith(ENOSPC), "I/O-Fehler 112."},
+        {"no byte taken", Call::Write, testsupport::stopShort(),
+         "Kapazität der Diskette/Festplatte erschöpft."},
+        {"replacing the file", Call::Rename, testsupport::failWith(EACCES),
+         "Dateizugriff verweigert."},
+    };
+    for (const FaultCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        shown.clear();
+        const CharacterFileBuilder file;
+        const std::string path = write(file);
+        open(path);
+        setAttribute(editor::kStrengthRow, "1000");
+        {
+            testsupport::FaultInjector faults;
+            faults.fail(c.call, 0, c.fault);
+            save();
+        }
+        EXPECT_EQ(shown, QStringList({QString::fromUtf8(c.message)}));
+        EXPECT_EQ(readFileBytes(path), file.bytes());
+        EXPECT_EQ(dir.entries(), std::vector<std::string>{"hero.d2s"});
+        EXPECT_TRUE(form.Update1->isEnabled());
+
+        save();
+        EXPECT_EQ(readFileBytes(path), CharacterFileBuilder(file).strength(1000).bytes());
+        EXPECT_FALSE(form.Update1->isEnabled());
+        EXPECT_EQ(shown.size(), 1);
+    }
+}
+
+}  // namespace
