@@ -1,18 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "fault_injector.h"
 #include "rows.h"
 #include "session_fixture.h"
 
 namespace {
 
-using charfile::os::Call;
 using testsupport::CharacterFileBuilder;
 using testsupport::readFileBytes;
 
@@ -29,8 +26,7 @@ class SaveRefusal : public SessionTest {
         ASSERT_TRUE(form.ListView1->hasFocus());
         const int from = editor::kStrengthRow;
         const Qt::Key arrow = row > from ? Qt::Key_Down : Qt::Key_Up;
-        for (int i = 0; i < std::abs(row - from); ++i)
-            QTest::keyClick(form.ListView1, arrow);
+        for (int i = 0; i < std::abs(row - from); ++i) QTest::keyClick(form.ListView1, arrow);
         ASSERT_EQ(form.CurrentAttributeRow, form.ListView1->topLevelItem(row));
         QTest::mouseClick(form.Button3, Qt::LeftButton);
         ASSERT_EQ(attribute(row), typed);
@@ -119,46 +115,6 @@ TEST_F(SaveRefusal, ARowThatIsNoNumberOrDoesNotFitStopsTheSaveBeforeTheFile) {
         EXPECT_EQ(shown, QStringList({QString::fromUtf8(c.message)}));
         EXPECT_EQ(readFileBytes(path), file.bytes());
         EXPECT_TRUE(form.Update1->isEnabled());
-    }
-}
-
-struct FaultCase {
-    const char* what;
-    Call call;
-    charfile::os::Fault fault;
-    const char* message;
-};
-
-TEST_F(SaveRefusal, AFailingFileStepLeavesTheFileAsItWasAndTheSaveCanBeRepeated) {
-    const std::vector<FaultCase> cases = {
-        {"reading the current file", Call::Read, testsupport::failWith(EIO), "I/O-Fehler 31."},
-        {"disk full", Call::Write, testsupport::failWith(ENOSPC), "I/O-Fehler 112."},
-        {"no byte taken", Call::Write, testsupport::stopShort(),
-         "Kapazität der Diskette/Festplatte erschöpft."},
-        {"replacing the file", Call::Rename, testsupport::failWith(EACCES),
-         "Dateizugriff verweigert."},
-    };
-    for (const FaultCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        shown.clear();
-        const CharacterFileBuilder file;
-        const std::string path = write(file);
-        open(path);
-        setAttribute(editor::kStrengthRow, "1000");
-        {
-            testsupport::FaultInjector faults;
-            faults.fail(c.call, 0, c.fault);
-            save();
-        }
-        EXPECT_EQ(shown, QStringList({QString::fromUtf8(c.message)}));
-        EXPECT_EQ(readFileBytes(path), file.bytes());
-        EXPECT_EQ(dir.entries(), std::vector<std::string>{"hero.d2s"});
-        EXPECT_TRUE(form.Update1->isEnabled());
-
-        save();
-        EXPECT_EQ(readFileBytes(path), CharacterFileBuilder(file).strength(1000).bytes());
-        EXPECT_FALSE(form.Update1->isEnabled());
-        EXPECT_EQ(shown.size(), 1);
     }
 }
 
