@@ -4,7 +4,6 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
-#include <memory>
 
 #include "character_file.h"
 #include "posix_floors.h"
