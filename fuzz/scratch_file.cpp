@@ -24,7 +24,7 @@ ScratchFile::ScratchFile() {
     if (mkdtemp(pattern.data()) == nullptr)
         fail("cannot create the scratch folder");
     folder_ = pattern;
-    path_ = (folder_ / "character.d2s").string();
+    path_ = (folder_ / "character.chr").string();
 }
 
 ScratchFile::~ScratchFile() {

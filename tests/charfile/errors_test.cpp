@@ -35,7 +35,7 @@ TEST(IoErrorMessage, IsTheRuntimesGermanText) {
 
 TEST(ErrnoMapping, GivesTheRuntimesCodes) {
     testsupport::TempDir dir;
-    const std::string inFolder = dir.file("character.d2s");
+    const std::string inFolder = dir.file("character.chr");
     const std::pair<int, int> cases[] = {
         {ENOENT, 2},   {ENOTDIR, 3}, {ENAMETOOLONG, 3}, {ELOOP, 3},    {EMFILE, 4},
         {ENFILE, 4},   {EACCES, 5},  {EPERM, 5},        {EROFS, 5},    {EISDIR, 5},
@@ -48,8 +48,8 @@ TEST(ErrnoMapping, GivesTheRuntimesCodes) {
 
 TEST(ErrnoMapping, MissingFolderAndEmptyPathAreInvalidNames) {
     testsupport::TempDir dir;
-    EXPECT_EQ(errorCodeFromErrno(ENOENT, dir.file("missing/character.d2s")), 3);
-    EXPECT_EQ(errorCodeFromErrno(ENOENT, "character-in-working-folder.d2s"), 2);
+    EXPECT_EQ(errorCodeFromErrno(ENOENT, dir.file("missing/character.chr")), 3);
+    EXPECT_EQ(errorCodeFromErrno(ENOENT, "character-in-working-folder.chr"), 2);
     EXPECT_EQ(errorCodeFromErrno(ENOENT, ""), 3);
     EXPECT_EQ(errorCodeFromErrno(EACCES, ""), 3);
 }

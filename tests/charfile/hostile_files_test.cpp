@@ -26,7 +26,7 @@ std::string unknownLayout(int offset, int value) {
 
 TEST(HostileFiles, EveryLengthUpTo700OpensFromTheLastRegionsEndOnly) {
     const testsupport::TempDir dir;
-    const std::string path = dir.file("hero.d2s");
+    const std::string path = dir.file("hero.chr");
     const struct {
         std::uint8_t stat, wealth;
         std::size_t minimum;
@@ -59,7 +59,7 @@ TEST(HostileFiles, EveryLengthUpTo700OpensFromTheLastRegionsEndOnly) {
 
 TEST(HostileFiles, EveryPresenceValueOutsideTheTablesIsRefusedNamingTheByte) {
     const testsupport::TempDir dir;
-    const std::string path = dir.file("hero.d2s");
+    const std::string path = dir.file("hero.chr");
     const std::set<int> listedStat = {0xCF, 0xDF, 0xEF, 0xFF};
     const std::set<int> listedWealth = {0x1F, 0x3F, 0x5F, 0x9F, 0x7F, 0xBF, 0xDF, 0xFF};
     for (int value = 0; value <= 255; ++value) {
@@ -155,7 +155,7 @@ std::vector<Place> everyPlace() {
 // exactly the bytes a file built with that value has.
 TEST(HostileFiles, ValuesAtTheLimitsReadAndSaveInEverySlot) {
     const testsupport::TempDir dir;
-    const std::string path = dir.file("hero.d2s");
+    const std::string path = dir.file("hero.chr");
     for (const Place& place : everyPlace()) {
         for (std::size_t i = 0; i < place.values.size(); ++i) {
             const std::int64_t value = place.values[i];

@@ -19,7 +19,7 @@ namespace {
 class ReadCharacterTest : public ::testing::Test {
   protected:
     testsupport::TempDir dir;
-    std::string path = dir.file("hero.d2s");
+    std::string path = dir.file("hero.chr");
 };
 
 struct PresencePair {
@@ -131,7 +131,7 @@ TEST_F(ReadCharacterTest, CutOffAttributesComeBeforeAnUnlistedPresence) {
 }
 
 TEST_F(ReadCharacterTest, FileThatCannotBeReadGivesItsCode) {
-    EXPECT_EQ(ioErrorCode([&] { ReadCharacter(dir.file("missing.d2s")); }), 2);
+    EXPECT_EQ(ioErrorCode([&] { ReadCharacter(dir.file("missing.chr")); }), 2);
     EXPECT_EQ(ioErrorCode([&] { ReadCharacter(""); }), 3);
     CharacterFileBuilder().writeTo(path);
     testsupport::FaultInjector faults;

@@ -54,7 +54,7 @@ void readAll(const std::string& path, CharacterImage& image) {
 class RegionTransfers : public ::testing::Test {
   protected:
     testsupport::TempDir dir;
-    std::string path = dir.file("hero.d2s");
+    std::string path = dir.file("hero.chr");
 };
 
 TEST_F(RegionTransfers, ReadersTakeEachRegionAtItsOffset) {
@@ -191,8 +191,8 @@ TEST_F(RegionTransfers, PathsThatCannotBeOpenedGiveTheirCodes) {
         int code;
     };
     const Case cases[] = {
-        {dir.file("missing.d2s"), 2},
-        {dir.file("no-such-folder/hero.d2s"), 3},
+        {dir.file("missing.chr"), 2},
+        {dir.file("no-such-folder/hero.chr"), 3},
         {dir.file("folder"), 5},
         {"", 3},
     };
@@ -202,7 +202,7 @@ TEST_F(RegionTransfers, PathsThatCannotBeOpenedGiveTheirCodes) {
         EXPECT_EQ(ioErrorCode([&] { WriteSkillBlock(c.where, image); }), c.code) << c.where;
         EXPECT_EQ(ioErrorCode([&] { RawWordAccess(c.where, 613, 2, 0, 1); }), c.code) << c.where;
     }
-    EXPECT_FALSE(std::filesystem::exists(dir.file("missing.d2s")));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("missing.chr")));
 }
 
 TEST_F(RegionTransfers, FailingSystemCallsGiveTheirCodes) {
@@ -272,7 +272,7 @@ TEST_F(RegionTransfers, RawWordAccessReadsAndWritesLowBytesFirst) {
 TEST_F(RegionTransfers, RawWordAccessFailsVisibly) {
     CharacterFileBuilder().levelWord(500).size(614).writeTo(path);
     EXPECT_EQ(ioErrorCode([&] { RawWordAccess(path, 613, 2, 0, 1); }), 100);
-    EXPECT_EQ(ioErrorCode([&] { RawWordAccess(dir.file("other.d2s"), 613, 2, 0, 1); }), 2);
+    EXPECT_EQ(ioErrorCode([&] { RawWordAccess(dir.file("other.chr"), 613, 2, 0, 1); }), 2);
     FaultInjector faults;
     faults.fail(Call::Write, 0, testsupport::failWith(EIO));
     EXPECT_EQ(ioErrorCode([&] { RawWordAccess(path, 600, 1, 2, 0); }), 31);

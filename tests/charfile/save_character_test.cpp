@@ -28,7 +28,7 @@ namespace fs = std::filesystem;
 class SaveCharacterTest : public ::testing::Test {
   protected:
     testsupport::TempDir dir;
-    std::string path = dir.file("hero.d2s");
+    std::string path = dir.file("hero.chr");
 
     struct stat statusOf(const std::string& file) {
         struct stat info {};
@@ -51,7 +51,7 @@ TEST_P(SaveCharacterLayouts, UnchangedImageGivesAnIdenticalFile) {
     const auto before = readFileBytes(path);
     SaveCharacter(path, ReadCharacter(path));
     EXPECT_EQ(readFileBytes(path), before);
-    EXPECT_EQ(dir.entries(), std::vector<std::string>{"hero.d2s"});
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"hero.chr"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, SaveCharacterLayouts,
@@ -154,19 +154,19 @@ TEST_F(SaveCharacterTest, MissingFileIsNotCreated) {
 
 TEST_F(SaveCharacterTest, SymbolicLinkStaysALinkAndItsTargetChanges) {
     fs::create_directory(dir.file("saves"));
-    const std::string target = dir.file("saves/hero.d2s");
-    const std::string link = dir.file("link.d2s");
+    const std::string target = dir.file("saves/hero.chr");
+    const std::string link = dir.file("link.chr");
     CharacterFileBuilder().writeTo(target);
-    fs::create_symlink("saves/hero.d2s", link);
+    fs::create_symlink("saves/hero.chr", link);
     CharacterImage image = ReadCharacter(link);
     image.SkillBlock[3] = 42;
     SaveCharacter(link, image);
 
     EXPECT_TRUE(fs::is_symlink(link));
-    EXPECT_EQ(fs::read_symlink(link), "saves/hero.d2s");
+    EXPECT_EQ(fs::read_symlink(link), "saves/hero.chr");
     EXPECT_EQ(ReadCharacter(target).SkillBlock[3], 42);
-    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"link.d2s", "saves"}));
-    EXPECT_EQ(fs::directory_iterator(dir.file("saves"))->path().filename(), "hero.d2s");
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"link.chr", "saves"}));
+    EXPECT_EQ(fs::directory_iterator(dir.file("saves"))->path().filename(), "hero.chr");
 }
 
 TEST_F(SaveCharacterTest, KeepsPermissionBitsAndOwner) {
@@ -209,7 +209,7 @@ TEST_F(SaveCharacterTest, FolderRefusingNewFilesGetsTheBytesInPlace) {
         SaveCharacter(path, image);
         EXPECT_EQ(ReadCharacter(path).SkillBlock[0], error);
         EXPECT_EQ(statusOf(path).st_ino, inode);
-        EXPECT_EQ(dir.entries(), std::vector<std::string>{"hero.d2s"});
+        EXPECT_EQ(dir.entries(), std::vector<std::string>{"hero.chr"});
     }
 }
 
@@ -233,7 +233,7 @@ class ImmutableFolder final {
 
 TEST_F(SaveCharacterTest, ImmutableFolderGetsTheBytesInPlace) {
     CharacterFileBuilder().writeTo(path);
-    const std::string hardLink = dir.file("hero-link.d2s");
+    const std::string hardLink = dir.file("hero-link.chr");
     fs::create_hard_link(path, hardLink);
     CharacterImage image = ReadCharacter(path);
     image.SkillBlock[5] = 77;
@@ -244,7 +244,7 @@ TEST_F(SaveCharacterTest, ImmutableFolderGetsTheBytesInPlace) {
     SaveCharacter(path, image);
     EXPECT_EQ(ReadCharacter(path).SkillBlock[5], 77);
     EXPECT_EQ(ReadCharacter(hardLink).SkillBlock[5], 77);
-    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"hero-link.d2s", "hero.d2s"}));
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"hero-link.chr", "hero.chr"}));
 }
 
 TEST_F(SaveCharacterTest, FailureAtAnyStepBeforeTheRenameLeavesTheOriginal) {
@@ -271,7 +271,7 @@ TEST_F(SaveCharacterTest, FailureAtAnyStepBeforeTheRenameLeavesTheOriginal) {
         faults.failStep(step, testsupport::failWith(ENOSPC));
         EXPECT_EQ(ioErrorCode([&] { SaveCharacter(path, image); }), 112) << "step " << step;
         EXPECT_EQ(readFileBytes(path), original) << "step " << step;
-        EXPECT_EQ(dir.entries(), std::vector<std::string>{"hero.d2s"}) << "step " << step;
+        EXPECT_EQ(dir.entries(), std::vector<std::string>{"hero.chr"}) << "step " << step;
     }
 }
 
@@ -284,7 +284,7 @@ TEST_F(SaveCharacterTest, NewFileThatTakesNoBytesIsDiscarded) {
     faults.fail(Call::Write, 0, testsupport::stopShort());
     EXPECT_EQ(ioErrorCode([&] { SaveCharacter(path, image); }), 101);
     EXPECT_EQ(readFileBytes(path), original);
-    EXPECT_EQ(dir.entries(), std::vector<std::string>{"hero.d2s"});
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"hero.chr"});
 }
 
 TEST_F(SaveCharacterTest, FolderThatCannotBeFlushedStillCountsAsSaved) {

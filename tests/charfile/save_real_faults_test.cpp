@@ -69,7 +69,7 @@ class RealFaults : public ::testing::Test {
     }
 
     const testsupport::TempDir dir;
-    const std::string path = dir.file("hero.d2s");
+    const std::string path = dir.file("hero.chr");
     const CharacterFileBuilder builder;
     const std::vector<std::uint8_t> original = builder.bytes();
     CharacterImage image;
@@ -100,7 +100,7 @@ TEST_F(RealFaults, FileChangedToAnotherLayoutSinceTheOpenIsRefusedAndLeftAlone) 
         writeFileBytes(path, changed);
         EXPECT_EQ(testsupport::saveOutcome(path, edited(image)).rfind("refused: ", 0), 0u);
         EXPECT_EQ(readFileBytes(path), changed);
-        EXPECT_EQ(dir.entries(), Names{"hero.d2s"});
+        EXPECT_EQ(dir.entries(), Names{"hero.chr"});
     }
 }
 
@@ -117,18 +117,18 @@ TEST_F(RealFaults, FileGrownSinceTheOpenKeepsWhatWasAdded) {
 }
 
 TEST_F(RealFaults, FolderChosenAsTheFileIsAccessDenied) {
-    const std::string folder = dir.file("folder.d2s");
+    const std::string folder = dir.file("folder.chr");
     fs::create_directory(folder);
     EXPECT_EQ(testsupport::readOutcome(folder), testsupport::ioError(5));
     EXPECT_EQ(testsupport::saveOutcome(folder, edited(image)), testsupport::ioError(5));
     EXPECT_TRUE(fs::is_empty(folder));
-    EXPECT_EQ(dir.entries(), (Names{"folder.d2s", "hero.d2s"}));
+    EXPECT_EQ(dir.entries(), (Names{"folder.chr", "hero.chr"}));
 }
 
 TEST(RealFaultNames, SpacesNonAsciiAndLeadingDashesOpenAndSave) {
-    for (const char* name : {"my hero.d2s", " leading space.d2s", "trailing space.d2s ",
-                             "H\u00f6llenf\u00fcrst \u00c6r\u00f8sk\u00f8bing.d2s",
-                             "\u30d2\u30fc\u30ed\u30fc.d2s", "-hero.d2s", "--force -rf.d2s"}) {
+    for (const char* name : {"my hero.chr", " leading space.chr", "trailing space.chr ",
+                             "H\u00f6llenf\u00fcrst \u00c6r\u00f8sk\u00f8bing.chr",
+                             "\u30d2\u30fc\u30ed\u30fc.chr", "-hero.chr", "--force -rf.chr"}) {
         SCOPED_TRACE(name);
         const testsupport::TempDir dir;
         const CharacterFileBuilder builder;
@@ -146,27 +146,27 @@ TEST(RealFaultLinks, SymbolicLinksStayLinksAndTheirTargetGetsTheSave) {
     fs::create_directories(real);
     fs::create_directories(links);
     const CharacterFileBuilder builder;
-    builder.writeTo((real / "hero.d2s").string());
-    fs::create_symlink("../real/hero.d2s", links / "hero.lnk");
+    builder.writeTo((real / "hero.chr").string());
+    fs::create_symlink("../real/hero.chr", links / "hero.lnk");
     fs::create_symlink("hero.lnk", links / "chain.lnk");
 
     for (const char* link : {"hero.lnk", "chain.lnk"}) {
         SCOPED_TRACE(link);
-        builder.writeTo((real / "hero.d2s").string());
+        builder.writeTo((real / "hero.chr").string());
         const std::string path = (links / link).string();
         const fs::path target = fs::read_symlink(path);
         ASSERT_EQ(testsupport::saveOutcome(path, edited(opened(path))), "saved");
         EXPECT_TRUE(fs::is_symlink(path));
         EXPECT_EQ(fs::read_symlink(path), target);
-        EXPECT_EQ(readFileBytes((real / "hero.d2s").string()), editedBytes(builder));
+        EXPECT_EQ(readFileBytes((real / "hero.chr").string()), editedBytes(builder));
         EXPECT_EQ(namesIn(links), (Names{"chain.lnk", "hero.lnk"}));
-        EXPECT_EQ(namesIn(real), Names{"hero.d2s"});
+        EXPECT_EQ(namesIn(real), Names{"hero.chr"});
     }
 }
 
 TEST_F(RealFaults, DanglingLinkIsNotFoundAndCreatesNoTarget) {
     fs::remove(path);
-    fs::create_symlink("hero.d2s", dir.file("hero.lnk"));
+    fs::create_symlink("hero.chr", dir.file("hero.lnk"));
     EXPECT_EQ(testsupport::saveOutcome(dir.file("hero.lnk"), edited(image)),
               testsupport::ioError(2));
     EXPECT_EQ(dir.entries(), Names{"hero.lnk"});
@@ -192,7 +192,7 @@ TEST_F(RealFaults, FullFileSystemFailsWithDiskFullAndKeepsTheFile) {
         if (::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
             ::mount("duskmarrow-test", folder.c_str(), "tmpfs", 0, "size=16k") != 0)
             return std::string("skip: cannot mount a tmpfs: ") + std::strerror(errno);
-        const std::string file = folder + "/hero.d2s";
+        const std::string file = folder + "/hero.chr";
         writeFileBytes(file, original);
         fillUp(folder);
         std::string result = testsupport::saveOutcome(file, changed);
@@ -203,7 +203,7 @@ TEST_F(RealFaults, FullFileSystemFailsWithDiskFullAndKeepsTheFile) {
     });
     if (testsupport::isSkip(outcome))
         GTEST_SKIP() << outcome;
-    EXPECT_EQ(outcome, testsupport::ioError(112) + "; filler; hero.d2s");
+    EXPECT_EQ(outcome, testsupport::ioError(112) + "; filler; hero.chr");
 }
 
 TEST_F(RealFaults, FileSizeLimitFailsWithDiskFullAndKeepsTheFile) {
@@ -221,7 +221,7 @@ TEST_F(RealFaults, FileSizeLimitFailsWithDiskFullAndKeepsTheFile) {
         GTEST_SKIP() << outcome;
     EXPECT_EQ(outcome, testsupport::ioError(112));
     EXPECT_EQ(readFileBytes(path), original);
-    EXPECT_EQ(dir.entries(), Names{"hero.d2s"});
+    EXPECT_EQ(dir.entries(), Names{"hero.chr"});
 }
 
 // With n more descriptors free, n = 0, 1, ...: every save either fails with
@@ -232,7 +232,7 @@ TEST_F(RealFaults, TooManyOpenFilesFailsCleanlyAtEveryLimit) {
     const std::string outcome = testsupport::inChild([&] {
         // The sanitizers' type check needs a pipe the first time it meets a
         // type: let it meet the error type while descriptors are still free.
-        testsupport::readOutcome(dir.file("missing.d2s"));
+        testsupport::readOutcome(dir.file("missing.chr"));
         const int lowestFree = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
         ::close(lowestFree);
         rlimit limit{};
@@ -254,7 +254,7 @@ TEST_F(RealFaults, TooManyOpenFilesFailsCleanlyAtEveryLimit) {
             const auto bytes = readFileBytes(path);
             if (bytes != (save == "saved" ? saved : original))
                 save += " with the wrong content";
-            if (namesIn(dir.path()) != Names{"hero.d2s"})
+            if (namesIn(dir.path()) != Names{"hero.chr"})
                 save += " leaving a new file";
             report += "\n" + std::to_string(spare) + ": " + save;
         }
@@ -283,9 +283,9 @@ TEST(RealFaultImmutable, FolderThatTakesNoNewFileIsSavedInPlaceKeepingHardLinks)
     const fs::path folder = dir.path() / "locked";
     fs::create_directory(folder);
     const CharacterFileBuilder builder;
-    const std::string path = builder.writeTo((folder / "hero.d2s").string());
+    const std::string path = builder.writeTo((folder / "hero.chr").string());
     ::chmod(path.c_str(), 0640);
-    fs::create_hard_link(path, dir.file("hard link.d2s"));
+    fs::create_hard_link(path, dir.file("hard link.chr"));
     struct stat before {};
     ::stat(path.c_str(), &before);
     const CharacterImage image = opened(path);
@@ -295,12 +295,12 @@ TEST(RealFaultImmutable, FolderThatTakesNoNewFileIsSavedInPlaceKeepingHardLinks)
         GTEST_SKIP() << "chattr +i refused here: " << immutable.refusal();
     ASSERT_EQ(testsupport::saveOutcome(path, edited(image)), "saved");
     EXPECT_EQ(readFileBytes(path), editedBytes(builder));
-    EXPECT_EQ(readFileBytes(dir.file("hard link.d2s")), editedBytes(builder));
+    EXPECT_EQ(readFileBytes(dir.file("hard link.chr")), editedBytes(builder));
     struct stat after {};
     ::stat(path.c_str(), &after);
     EXPECT_EQ(after.st_ino, before.st_ino);
     EXPECT_EQ(after.st_mode, before.st_mode);
-    EXPECT_EQ(namesIn(folder), Names{"hero.d2s"});
+    EXPECT_EQ(namesIn(folder), Names{"hero.chr"});
 }
 
 TEST_F(RealFaults, ImmutableFileIsAccessDeniedForReadAndSave) {
@@ -310,7 +310,7 @@ TEST_F(RealFaults, ImmutableFileIsAccessDeniedForReadAndSave) {
     EXPECT_EQ(testsupport::readOutcome(path), testsupport::ioError(5));
     EXPECT_EQ(testsupport::saveOutcome(path, edited(image)), testsupport::ioError(5));
     EXPECT_EQ(readFileBytes(path), original);
-    EXPECT_EQ(dir.entries(), Names{"hero.d2s"});
+    EXPECT_EQ(dir.entries(), Names{"hero.chr"});
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ TEST_F(FailedOpen, LeavesThePreviousCharacterOpenWithItsEditsAndStillSavable) {
         shown.clear();
         CharacterFileBuilder first;
         first.name("First").classByte(3).dexterity(25).vitality(30).skill(3, 8);
-        const std::string firstPath = write(first, "first.d2s");
+        const std::string firstPath = write(first, "first.chr");
         open(firstPath);
         if (c.editedBefore) {
             setAttribute(editor::kStrengthRow, "1000");
@@ -53,7 +53,7 @@ TEST_F(FailedOpen, LeavesThePreviousCharacterOpenWithItsEditsAndStillSavable) {
         const std::vector<std::string> before = windowState();
         const charfile::CharacterImage imageBefore = form.image;
 
-        const std::string otherPath = dir.file("other.d2s");
+        const std::string otherPath = dir.file("other.chr");
         if (c.file)
             c.file->writeTo(otherPath);
         open(otherPath);

@@ -48,7 +48,7 @@ TEST_F(OpenDialogTest, IsMadeOnFirstUseStartsInTheCurrentFolderAndAcceptsAMissin
     QFileDialog* seen = nullptr;
     std::optional<QString> chosen;
     {
-        ModalWatcher watcher(answerWith(seen, QStringLiteral("missing.d2s")));
+        ModalWatcher watcher(answerWith(seen, QStringLiteral("missing.chr")));
         chosen = form.chooseFile();
         ASSERT_TRUE(watcher.seen());
     }
@@ -59,7 +59,7 @@ TEST_F(OpenDialogTest, IsMadeOnFirstUseStartsInTheCurrentFolderAndAcceptsAMissin
     EXPECT_EQ(seen->nameFilters(), QStringList({QStringLiteral("All Files (*)")}));
     EXPECT_TRUE(seen->defaultSuffix().isEmpty());
     ASSERT_TRUE(chosen.has_value());
-    EXPECT_EQ(QFileInfo(*chosen).fileName(), "missing.d2s");
+    EXPECT_EQ(QFileInfo(*chosen).fileName(), "missing.chr");
     EXPECT_FALSE(QFileInfo::exists(*chosen));
 }
 

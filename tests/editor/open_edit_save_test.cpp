@@ -21,7 +21,7 @@ constexpr std::array<std::uint8_t, 8> kWealthValues{0x1F, 0x3F, 0x5F, 0x9F, 0x7F
 
 std::string pairName(std::uint8_t stat, std::uint8_t wealth) {
     char name[32];
-    std::snprintf(name, sizeof name, "stat-%02X-wealth-%02X.d2s", stat, wealth);
+    std::snprintf(name, sizeof name, "stat-%02X-wealth-%02X.chr", stat, wealth);
     return name;
 }
 
@@ -237,9 +237,9 @@ TEST_F(OpenEditSave, AChoiceWritesItsCodeOnlyWhenPicked) {
 }
 
 TEST_F(OpenEditSave, AChoiceTheFileCannotShowIsEmptyNotTheLastCharactersOne) {
-    open(write(CharacterFileBuilder().statusByte(4).classByte(3), "paladin.d2s"));
+    open(write(CharacterFileBuilder().statusByte(4).classByte(3), "paladin.chr"));
     ASSERT_EQ(form.ComboBox4->currentText(), "Yes");
-    open(write(CharacterFileBuilder().statusByte(12).classByte(6), "odd.d2s"));
+    open(write(CharacterFileBuilder().statusByte(12).classByte(6), "odd.chr"));
     EXPECT_EQ(form.ComboBox4->currentIndex(), -1);
     EXPECT_EQ(form.ComboBox2->currentIndex(), -1);
     EXPECT_EQ(form.ListView2->topLevelItem(0)->text(0), "Sacrifice")

@@ -29,7 +29,7 @@ class SessionTest : public FormTest {
     }
 
     std::string write(const testsupport::CharacterFileBuilder& builder,
-                      const std::string& name = "hero.d2s") const {
+                      const std::string& name = "hero.chr") const {
         return builder.writeTo(dir.file(name));
     }
 

@@ -127,12 +127,12 @@ class WindowFaults : public ::testing::Test {
     // The file is as it was, or as a save made it, with nothing beside it.
     void expectFile(const std::vector<std::uint8_t>& bytes) const {
         EXPECT_EQ(readFileBytes(path), bytes);
-        EXPECT_EQ(dir.entries(), std::vector<std::string>{"hero.d2s"});
+        EXPECT_EQ(dir.entries(), std::vector<std::string>{"hero.chr"});
     }
 
     const testsupport::TempDir dir;
     const testsupport::CharacterFileBuilder builder;
-    const std::string path = builder.writeTo(dir.file("hero.d2s"));
+    const std::string path = builder.writeTo(dir.file("hero.chr"));
     const std::vector<std::uint8_t> original = builder.bytes();
     std::vector<std::uint8_t> saved;
     QStringList messages;

@@ -69,8 +69,7 @@ CharacterFileBuilder& CharacterFileBuilder::littleEndianAt(
     std::function<std::size_t(const BuiltLayout&)> offset, std::uint32_t value, std::size_t width) {
     return then([=](const BuiltLayout& layout, std::vector<std::uint8_t>& bytes) {
         const std::size_t at = offset(layout);
-        while (bytes.size() < at + width)
-            bytes.push_back(patternByte(bytes.size()));
+        while (bytes.size() < at + width) bytes.push_back(patternByte(bytes.size()));
         for (std::size_t i = 0; i < width; ++i)
             bytes[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
     });
