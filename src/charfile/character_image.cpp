@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "little_endian.h"
+
 namespace charfile {
 
 std::string characterName(const CharacterImage& image) {
@@ -10,14 +12,13 @@ std::string characterName(const CharacterImage& image) {
     return std::string(first, last);
 }
 
+// at(at + 1) checks that both bytes of the value lie inside the block.
 std::uint16_t vital(const CharacterImage& image, std::size_t at) {
-    return static_cast<std::uint16_t>(image.VitalsBlock.at(at) |
-                                      (image.VitalsBlock.at(at + 1) << 8));
+    return decodeFixed16(&image.VitalsBlock.at(at + 1) - 1);
 }
 
 void setVital(CharacterImage& image, std::size_t at, std::uint16_t value) {
-    image.VitalsBlock.at(at) = static_cast<std::uint8_t>(value & 0xFF);
-    image.VitalsBlock.at(at + 1) = static_cast<std::uint8_t>(value >> 8);
+    encodeFixed16(&image.VitalsBlock.at(at + 1) - 1, value);
 }
 
 }  // namespace charfile
