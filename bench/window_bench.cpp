@@ -11,8 +11,8 @@
 #include "Unit1.h"
 #include "application_setup.h"
 #include "character_image.h"
+#include "edited_rows.h"
 #include "ratio_report.h"
-#include "rows.h"
 
 namespace {
 
@@ -45,16 +45,16 @@ charfile::CharacterImage readCharacter() {
 }
 
 // The rows as an open leaves them, every one edited as far as "Set" goes.
-editor::EditedRows editedRows(const charfile::CharacterImage& image) {
-    editor::EditedRows rows;
-    const editor::AttributeTexts attributes = editor::attributeValueTexts(image);
-    const editor::SkillTexts skills = editor::skillValueTexts(image);
+rows::EditedRows editedRows(const charfile::CharacterImage& image) {
+    rows::EditedRows rows;
+    const rows::AttributeTexts attributes = rows::attributeValueTexts(image);
+    const rows::SkillTexts skills = rows::skillValueTexts(image);
     for (std::size_t i = 0; i < attributes.size(); ++i) {
         rows.attributes[i] = attributes[i];
     }
     for (std::size_t i = 0; i < skills.size(); ++i) {
         rows.skills[i] = skills[i];
-        rows.skillCaptions[i] = editor::skillName(3, i);
+        rows.skillCaptions[i] = rows::skillName(3, i);
     }
     rows.pickedClass = 3;
     rows.pickedDifficulty = 1;
@@ -66,8 +66,8 @@ editor::EditedRows editedRows(const charfile::CharacterImage& image) {
 void rowTexts(benchmark::State& state) {
     const charfile::CharacterImage image = readCharacter();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(editor::attributeValueTexts(image));
-        benchmark::DoNotOptimize(editor::skillValueTexts(image));
+        benchmark::DoNotOptimize(rows::attributeValueTexts(image));
+        benchmark::DoNotOptimize(rows::skillValueTexts(image));
     }
 }
 
@@ -104,15 +104,15 @@ void saveConversion(benchmark::State& state) {
     gForm->image = readCharacter();
     gForm->showCharacter();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(editor::applyEditedRows(gForm->image, gForm->editedRows()));
+        benchmark::DoNotOptimize(rows::applyEditedRows(gForm->image, gForm->editedRows()));
     }
 }
 
 void rowsToImage(benchmark::State& state) {
     const charfile::CharacterImage image = readCharacter();
-    const editor::EditedRows rows = editedRows(image);
+    const rows::EditedRows rows = editedRows(image);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(editor::applyEditedRows(image, rows));
+        benchmark::DoNotOptimize(rows::applyEditedRows(image, rows));
     }
 }
 

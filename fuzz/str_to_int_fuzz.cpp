@@ -63,10 +63,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string text(reinterpret_cast<const char*>(data), size);
     const std::optional<std::int32_t> expected = reference(text);
     try {
-        const std::int32_t value = editor::StrToInt(text);
+        const std::int32_t value = rows::StrToInt(text);
         if (!expected || value != *expected)
             fuzz::fail("StrToInt disagrees with the rule");
-    } catch (const editor::EConvertError& error) {
+    } catch (const rows::EConvertError& error) {
         if (expected)
             fuzz::fail("StrToInt refused a number");
         // what() is a C string: a zero byte in the text ends the message there.

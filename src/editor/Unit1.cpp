@@ -10,16 +10,17 @@
 #include <QTreeWidgetItem>
 
 #include "character_file.h"
-#include "conversion.h"
+#include "edited_rows.h"
 #include "error_box.h"
 #include "report_list.h"
-#include "rows.h"
+#include "row_errors.h"
+#include "skill_names.h"
 #include "spin_edit.h"
 #include "str_holder.h"
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     errorBox_ = [this](const QString& caption, const QString& message) {
-        editor::showErrorBox(this, caption, message);
+        controls::showErrorBox(this, caption, message);
     };
     fileChooser_ = [this] { return runOpenDialog(); };
     createWindow();
@@ -41,19 +42,27 @@ void TForm1::connectHandlers() {
     connectGuarded(Button2, &QPushButton::clicked, &TForm1::Button2Click);
     connectGuarded(Button1, &QPushButton::clicked, &TForm1::Button1Click);
     connectGuarded(Update1, &QPushButton::clicked, &TForm1::Update1Click);
-    // A pick is noted before the shared change handler runs.
-    connect(ComboBox2, &QComboBox::activated, this, [this] { picks_.classPicked = true; });
-    connect(ComboBox3, &QComboBox::activated, this, [this] { picks_.difficultyPicked = true; });
-    connect(ComboBox4, &QComboBox::activated, this, [this] { picks_.profiPicked = true; });
-    for (QComboBox* choice : {ComboBox2, ComboBox3, ComboBox4})
-        connectGuarded(choice, &QComboBox::activated, &TForm1::ComboBox2Change);
-    connectGuarded(ListView1, &editor::ReportList::currentRowChanged, &TForm1::ListView1Change);
-    connectGuarded(ListView1, &editor::ReportList::listClicked, &TForm1::ListView1Click);
-    connectGuarded(SpinEdit1, &editor::SpinEdit::changed, &TForm1::SpinEdit1Change);
+    // Each choice notes its pick, then runs the one change handler they share.
+    const std::pair<QComboBox*, bool Picks::*> choices[] = {
+        {ComboBox2, &Picks::classPicked},
+        {ComboBox3, &Picks::difficultyPicked},
+        {ComboBox4, &Picks::profiPicked},
+    };
+    for (const auto& [choice, picked] : choices) {
+        connect(choice, &QComboBox::activated, this, [this, picked = picked] {
+            guard([&] {
+                picks_.*picked = true;
+                ComboBox2Change();
+            });
+        });
+    }
+    connectGuarded(ListView1, &controls::ReportList::currentRowChanged, &TForm1::ListView1Change);
+    connectGuarded(ListView1, &controls::ReportList::listClicked, &TForm1::ListView1Click);
+    connectGuarded(SpinEdit1, &controls::SpinEdit::changed, &TForm1::SpinEdit1Change);
     connectGuarded(Button3, &QPushButton::clicked, &TForm1::Button3Click);
-    connectGuarded(ListView2, &editor::ReportList::currentRowChanged, &TForm1::ListView2Change);
-    connectGuarded(ListView2, &editor::ReportList::listClicked, &TForm1::ListView2Click);
-    connectGuarded(SpinEdit2, &editor::SpinEdit::changed, &TForm1::SpinEdit2Change);
+    connectGuarded(ListView2, &controls::ReportList::currentRowChanged, &TForm1::ListView2Change);
+    connectGuarded(ListView2, &controls::ReportList::listClicked, &TForm1::ListView2Click);
+    connectGuarded(SpinEdit2, &controls::SpinEdit::changed, &TForm1::SpinEdit2Change);
     connectGuarded(Button4, &QPushButton::clicked, &TForm1::Button4Click);
 }
 
@@ -78,8 +87,8 @@ void TForm1::guard(const std::function<void()>& handler) {
 }
 
 void TForm1::showException(const std::exception& error) {
-    errorBox_(editor::errorBoxCaption(QCoreApplication::applicationFilePath()),
-              editor::errorBoxText(QString::fromUtf8(error.what())));
+    errorBox_(controls::errorBoxCaption(QCoreApplication::applicationFilePath()),
+              controls::errorBoxText(QString::fromUtf8(error.what())));
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
@@ -128,32 +137,42 @@ std::optional<std::string> toStd(const std::optional<QString>& value) {
 
 // The row's value for the numeric field; a row without one is the list's index error.
 QString valueForField(const QTreeWidgetItem* row) {
-    const auto value = editor::rowValue(row);
+    const auto value = controls::rowValue(row);
     if (!value)
-        throw editor::EStringListError(0);
+        throw rows::EStringListError(0);
     return *value;
 }
 
 }  // namespace
 
 void TForm1::Button1Click() {
-    const auto path = chooseFile();
-    if (!path)
-        return;
+    if (const auto path = chooseFile())
+        openFile(*path);
+}
+
+void TForm1::openFile(const QString& path) {
     // The whole character is read before anything changes: a failed open leaves
     // the character that was open as it was, edits included.
-    const charfile::CharacterImage read = charfile::ReadCharacter(localPath(*path));
+    const charfile::CharacterImage read = charfile::ReadCharacter(localPath(path));
 
     SpinEdit1->setText(QStringLiteral("0"));
-    Update1->setEnabled(false);
     SpinEdit1->setEnabled(false);
     Button3->setEnabled(false);
     for (QComboBox* choice : {ComboBox2, ComboBox3, ComboBox4}) choice->setEnabled(true);
-    CurrentFileName = *path;
+    CurrentFileName = path;
     image = read;
     picks_ = {};
     showCharacter();
+    // Showing the class refills the skill names, which enables "Save All"; an
+    // open leaves nothing to save.
     Update1->setEnabled(false);
+}
+
+void TForm1::openHandedFile(const QString& path) {
+    guard([&] {
+        openFile(path);
+        PageControl1->setCurrentWidget(TabSheet2);
+    });
 }
 
 void TForm1::showCharacter() {
@@ -169,27 +188,28 @@ void TForm1::showCharacter() {
         charfile::classChoiceFromByte(header[charfile::kClassByte]).value_or(-1));
     ComboBox2Change();
 
-    const auto attributes = editor::attributeValueTexts(image);
+    const auto attributes = rows::attributeValueTexts(image);
     for (std::size_t i = 0; i < attributes.size(); ++i)
-        editor::setRowValue(ListView1->topLevelItem(static_cast<int>(i)),
-                            QString::fromStdString(attributes[i]));
-    const auto skills = editor::skillValueTexts(image);
+        controls::setRowValue(ListView1->topLevelItem(static_cast<int>(i)),
+                              QString::fromStdString(attributes[i]));
+    const auto skills = rows::skillValueTexts(image);
     for (std::size_t i = 0; i < skills.size(); ++i)
-        editor::setRowValue(ListView2->topLevelItem(static_cast<int>(i)),
-                            QString::fromStdString(skills[i]));
+        controls::setRowValue(ListView2->topLevelItem(static_cast<int>(i)),
+                              QString::fromStdString(skills[i]));
 }
 
 void TForm1::Button2Click() {
     close();
 }
 
-editor::EditedRows TForm1::editedRows() const {
-    editor::EditedRows rows;
+rows::EditedRows TForm1::editedRows() const {
+    rows::EditedRows rows;
     for (std::size_t i = 0; i < rows.attributes.size(); ++i)
-        rows.attributes[i] = toStd(editor::rowValue(ListView1->topLevelItem(static_cast<int>(i))));
+        rows.attributes[i] =
+            toStd(controls::rowValue(ListView1->topLevelItem(static_cast<int>(i))));
     for (std::size_t i = 0; i < rows.skills.size(); ++i) {
         const QTreeWidgetItem* row = ListView2->topLevelItem(static_cast<int>(i));
-        rows.skills[i] = toStd(editor::rowValue(row));
+        rows.skills[i] = toStd(controls::rowValue(row));
         rows.skillCaptions[i] = row->text(0).toStdString();
     }
     auto picked = [](bool wasPicked, const QComboBox* choice) -> std::optional<int> {
@@ -209,7 +229,7 @@ void TForm1::Update1Click() {
         return;
     // Every row is converted and checked before the file is touched, and the
     // file is replaced in one step: a failure leaves it as it was.
-    const charfile::CharacterImage saved = editor::applyEditedRows(image, editedRows());
+    const charfile::CharacterImage saved = rows::applyEditedRows(image, editedRows());
     charfile::SaveCharacter(localPath(CurrentFileName), saved);
     image = saved;
     Update1->setEnabled(false);
@@ -217,9 +237,12 @@ void TForm1::Update1Click() {
 
 void TForm1::ComboBox2Change() {
     const int k = ComboBox2->currentIndex();
-    if (k >= 0 && k <= 4) {
-        for (int i = 0; i < static_cast<int>(editor::kSkillRowCount); ++i)
-            ListView2->topLevelItem(i)->setText(0, StrHolder1->strings().at(1 + 31 * k + i));
+    if (k >= 0 && k < static_cast<int>(rows::kClassCount)) {
+        for (std::size_t i = 0; i < rows::kSkillRowCount; ++i) {
+            const auto entry = static_cast<qsizetype>(rows::skillNameIndex(k, i));
+            ListView2->topLevelItem(static_cast<int>(i))
+                ->setText(0, StrHolder1->strings().at(entry));
+        }
     }
     Update1->setEnabled(true);
 }
@@ -227,8 +250,9 @@ void TForm1::ComboBox2Change() {
 void TForm1::ListView1Change(QTreeWidgetItem* item) {
     CurrentAttributeRow = item;
     const int row = item ? ListView1->indexOfTopLevelItem(item) : -1;
-    SpinEdit1->setMaxValue(
-        row >= 0 ? editor::kAttributeRows.at(static_cast<std::size_t>(row)).upperBound : 999999999);
+    SpinEdit1->setMaxValue(row >= 0
+                               ? rows::kAttributeRows.at(static_cast<std::size_t>(row)).upperBound
+                               : rows::kWideBound);
 }
 
 void TForm1::ListView1Click() {
@@ -236,7 +260,7 @@ void TForm1::ListView1Click() {
         return;
     const QString value = valueForField(CurrentAttributeRow);
     SpinEdit1->setText(value);
-    if (value == QLatin1String(editor::kNone)) {
+    if (value == QLatin1String(rows::kNone)) {
         Button3->setEnabled(false);
         SpinEdit1->setEnabled(false);
     } else {
@@ -245,15 +269,15 @@ void TForm1::ListView1Click() {
 }
 
 void TForm1::SpinEdit1Change() {
-    if (SpinEdit1->text() != QLatin1String(editor::kNone))
+    if (SpinEdit1->text() != QLatin1String(rows::kNone))
         Button3->setEnabled(true);
 }
 
 void TForm1::Button3Click() {
     if (!CurrentAttributeRow)
         return;
-    editor::setRowValue(CurrentAttributeRow, valueFromText(SpinEdit1->text()));
-    if (ListView1->indexOfTopLevelItem(CurrentAttributeRow) == editor::kLevelRow)
+    controls::setRowValue(CurrentAttributeRow, valueFromText(SpinEdit1->text()));
+    if (ListView1->indexOfTopLevelItem(CurrentAttributeRow) == rows::kLevelRow)
         picks_.levelSet = true;
     Update1->setEnabled(true);
 }
@@ -276,6 +300,6 @@ void TForm1::SpinEdit2Change() {
 void TForm1::Button4Click() {
     if (!CurrentSkillRow)
         return;
-    editor::setRowValue(CurrentSkillRow, valueFromText(SpinEdit2->text()));
+    controls::setRowValue(CurrentSkillRow, valueFromText(SpinEdit2->text()));
     Update1->setEnabled(true);
 }

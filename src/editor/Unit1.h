@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "character_image.h"
-#include "rows.h"
+#include "edited_rows.h"
 
 class QCloseEvent;
 class QComboBox;
@@ -23,15 +23,17 @@ class QPushButton;
 class QTabWidget;
 class QTreeWidgetItem;
 
-namespace editor {
+namespace controls {
 class ReportList;
 class SpinEdit;
+}  // namespace controls
+namespace editor {
 class StrHolder;
 }  // namespace editor
 
 // Rows of ListView1 and ListView2 are QTreeWidgetItems: the caption is column 0,
-// the value lives in column 1 and is read and written with editor::rowValue()
-// and editor::setRowValue() (report_list.h), where std::nullopt is a row
+// the value lives in column 1 and is read and written with controls::rowValue()
+// and controls::setRowValue() (report_list.h), where std::nullopt is a row
 // without any value and an empty QString is a row whose value is empty.
 class TForm1 : public QWidget {
     Q_OBJECT
@@ -68,12 +70,12 @@ class TForm1 : public QWidget {
     QWidget* TabSheet4;  // "Charakter"
     QWidget* TabSheet5;  // "Skills"
 
-    editor::ReportList* ListView1;
-    editor::SpinEdit* SpinEdit1;
+    controls::ReportList* ListView1;
+    controls::SpinEdit* SpinEdit1;
     QPushButton* Button3;
 
-    editor::ReportList* ListView2;
-    editor::SpinEdit* SpinEdit2;
+    controls::ReportList* ListView2;
+    controls::SpinEdit* SpinEdit2;
     QPushButton* Button4;
 
     QListWidget* ListBox1;
@@ -86,6 +88,38 @@ class TForm1 : public QWidget {
     QTreeWidgetItem* CurrentAttributeRow = nullptr;
     QTreeWidgetItem* CurrentSkillRow = nullptr;
 
+    using ErrorBox = std::function<void(const QString& caption, const QString& message)>;
+    // Seam: what shows an exception that left a handler (a stop-icon QMessageBox).
+    void setErrorBox(ErrorBox box);
+    using FileChooser = std::function<std::optional<QString>()>;
+    // Seam: what "Open..." asks for a file (OpenDialog1); nullopt is a cancel.
+    void setFileChooser(FileChooser chooser);
+
+    // The path the user chose for "Open...", or nullopt when cancelled.
+    std::optional<QString> chooseFile();
+
+    // Opens the character at `path` as "Open..." does once a file is chosen.
+    // Raises what the open raises; the window is unchanged then.
+    void openFile(const QString& path);
+    // Opens a file handed over from outside the window (the command line, a
+    // drop): as openFile, with a failure shown in the error box, and the
+    // "Settings" page, where the values are, shown after a successful open.
+    void openHandedFile(const QString& path);
+
+    // The two halves of the handlers that touch no file, public for the
+    // benchmarks: the open's showing of `image` in the name, choices and rows,
+    // and the save's reading of the rows and picks.
+    void showCharacter();
+    rows::EditedRows editedRows() const;
+
+    // Runs a handler the way the runtime does: an exception that leaves it is
+    // shown in the error box, and the program goes on.
+    void guard(const std::function<void()>& handler);
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
     void FormCreate();
     void FormClose();
     void Button1Click();
@@ -101,31 +135,7 @@ class TForm1 : public QWidget {
     void SpinEdit2Change();
     void Button4Click();
 
-    using ErrorBox = std::function<void(const QString& caption, const QString& message)>;
-    // Seam: what shows an exception that left a handler (a stop-icon QMessageBox).
-    void setErrorBox(ErrorBox box);
-    using FileChooser = std::function<std::optional<QString>()>;
-    // Seam: what "Open..." asks for a file (OpenDialog1); nullopt is a cancel.
-    void setFileChooser(FileChooser chooser);
-
-    // The path the user chose for "Open...", or nullopt when cancelled.
-    std::optional<QString> chooseFile();
-
-    // The two halves of the handlers that touch no file, public for the
-    // benchmarks: the open's showing of `image` in the name, choices and rows,
-    // and the save's reading of the rows and picks.
-    void showCharacter();
-    editor::EditedRows editedRows() const;
-
-    // Runs a handler the way the runtime does: an exception that leaves it is
-    // shown in the error box, and the program goes on.
-    void guard(const std::function<void()>& handler);
     void showException(const std::exception& error);
-
-  protected:
-    void closeEvent(QCloseEvent* event) override;
-
-  private:
     void createWindow();
     void createGeneralPage();
     void createSettingsPage();

@@ -1,11 +1,11 @@
 #include "str_holder.h"
 
-#include "rows.h"
+#include "skill_names.h"
 
 namespace editor {
 
 StrHolder::StrHolder(QObject* parent) : QObject(parent) {
-    for (const char* entry : kSkillNameTable) strings_.append(QString::fromUtf8(entry));
+    for (const char* entry : rows::kSkillNameTable) strings_.append(QString::fromUtf8(entry));
 }
 
 }  // namespace editor

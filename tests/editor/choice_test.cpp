@@ -83,14 +83,14 @@ TEST_F(ChoiceTest, OtherChoicesRefillTheNamesOfTheClassTheProgramSelected) {
 
 TEST_F(ChoiceTest, RepickingTheShownClassCountsAsAPickAndKeepsSkillValues) {
     for (int i = 0; i < 30; ++i)
-        editor::setRowValue(form.ListView2->topLevelItem(i), QString::number(i));
+        controls::setRowValue(form.ListView2->topLevelItem(i), QString::number(i));
     pick(form.ComboBox2, 1);
     form.Update1->setEnabled(false);
     pick(form.ComboBox2, 1);
     EXPECT_TRUE(form.Update1->isEnabled());
     pick(form.ComboBox2, 4);
     for (int i = 0; i < 30; ++i)
-        EXPECT_EQ(editor::rowValue(form.ListView2->topLevelItem(i)), QString::number(i));
+        EXPECT_EQ(controls::rowValue(form.ListView2->topLevelItem(i)), QString::number(i));
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "rows.h"
+#include "edited_rows.h"
 #include "session_fixture.h"
 
 namespace {
@@ -56,7 +56,7 @@ TEST_F(EnabledState, FollowsASessionOfClicks) {
         {"click Level before an open",
          [&] {
              attributePage();
-             clickRow(form.ListView1, editor::kLevelRow);
+             clickRow(form.ListView1, rows::kLevelRow);
          },
          {false, false, false, false, false, false, "0", "0", 255}},
         {"click a skill before an open",
@@ -69,23 +69,23 @@ TEST_F(EnabledState, FollowsASessionOfClicks) {
         {"click Strength showing 0",
          [&] {
              attributePage();
-             clickRow(form.ListView1, editor::kStrengthRow);
+             clickRow(form.ListView1, rows::kStrengthRow);
          },
          {true, false, false, false, false, true, "0", "0", 999999999}},
         {"click Stat Points showing None",
-         [&] { clickRow(form.ListView1, editor::kStatPointsRow); },
+         [&] { clickRow(form.ListView1, rows::kStatPointsRow); },
          {false, false, false, false, false, true, "None", "0", 255}},
         {"click Dexterity showing 25",
-         [&] { clickRow(form.ListView1, editor::kDexterityRow); },
+         [&] { clickRow(form.ListView1, rows::kDexterityRow); },
          {true, true, false, false, false, true, "25", "0", 999999999}},
         {"type and Set",
-         [&] { setAttribute(editor::kDexterityRow, "26"); },
+         [&] { setAttribute(rows::kDexterityRow, "26"); },
          {true, true, false, false, true, true, "26", "0", 999999999}},
         {"Save All",
          [&] { save(); },
          {true, true, false, false, false, true, "26", "0", 999999999}},
         {"click Stamina",
-         [&] { clickRow(form.ListView1, editor::kStaminaRow); },
+         [&] { clickRow(form.ListView1, rows::kStaminaRow); },
          {true, true, false, false, false, true, "0", "0", 9999}},
         {"click a skill showing 0",
          [&] {
@@ -117,13 +117,13 @@ struct BoundCase {
 
 TEST_F(EnabledState, EachAttributeRowSetsTheFieldsBoundEvenBeforeAnOpen) {
     const std::vector<BoundCase> cases = {
-        {editor::kLevelRow, 255},           {editor::kExperienceRow, 999999999},
-        {editor::kStrengthRow, 999999999},  {editor::kEnergyRow, 999999999},
-        {editor::kDexterityRow, 999999999}, {editor::kVitalityRow, 999999999},
-        {editor::kLifeRow, 65535},          {editor::kManaRow, 65535},
-        {editor::kStaminaRow, 9999},        {editor::kGoldRow, 999999999},
-        {editor::kStashRow, 999999999},     {editor::kStatPointsRow, 255},
-        {editor::kSkillPointsRow, 255},
+        {rows::kLevelRow, 255},           {rows::kExperienceRow, 999999999},
+        {rows::kStrengthRow, 999999999},  {rows::kEnergyRow, 999999999},
+        {rows::kDexterityRow, 999999999}, {rows::kVitalityRow, 999999999},
+        {rows::kLifeRow, 65535},          {rows::kManaRow, 65535},
+        {rows::kStaminaRow, 9999},        {rows::kGoldRow, 999999999},
+        {rows::kStashRow, 999999999},     {rows::kStatPointsRow, 255},
+        {rows::kSkillPointsRow, 255},
     };
     form.PageControl2->setCurrentWidget(form.TabSheet4);
     for (const BoundCase& c : cases) {

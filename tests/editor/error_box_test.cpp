@@ -24,7 +24,7 @@ TEST(ErrorBoxCaption, IsTheProgramNameUpToTheFirstFullStopWithTheRestInLowerCase
         {"/opt/MyEditor", "Myeditor"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(editor::errorBoxCaption(QString::fromUtf8(c.programFile)), c.caption)
+        EXPECT_EQ(controls::errorBoxCaption(QString::fromUtf8(c.programFile)), c.caption)
             << c.programFile;
 }
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "rows.h"
+#include "edited_rows.h"
 #include "session_fixture.h"
 
 namespace {
@@ -41,12 +41,12 @@ TEST_F(FailedOpen, LeavesThePreviousCharacterOpenWithItsEditsAndStillSavable) {
         const std::string firstPath = write(first, "first.chr");
         open(firstPath);
         if (c.editedBefore) {
-            setAttribute(editor::kStrengthRow, "1000");
+            setAttribute(rows::kStrengthRow, "1000");
             setSkill(3, "42");
             pick(form.ComboBox3, 2);
             ASSERT_TRUE(form.Update1->isEnabled());
         } else {
-            clickRow(form.ListView1, editor::kVitalityRow);
+            clickRow(form.ListView1, rows::kVitalityRow);
             ASSERT_EQ(form.SpinEdit1->text(), "30");
             ASSERT_FALSE(form.Update1->isEnabled());
         }
@@ -61,7 +61,7 @@ TEST_F(FailedOpen, LeavesThePreviousCharacterOpenWithItsEditsAndStillSavable) {
         EXPECT_EQ(windowState(), before);
         EXPECT_TRUE(form.image == imageBefore);
 
-        setAttribute(editor::kDexterityRow, "55");
+        setAttribute(rows::kDexterityRow, "55");
         save();
         EXPECT_EQ(shown.size(), 1);
         CharacterFileBuilder saved = first;
@@ -80,7 +80,7 @@ TEST_F(FailedOpen, LeavesThePreviousCharacterOpenWithItsEditsAndStillSavable) {
 
 TEST_F(FailedOpen, CancellingTheDialogChangesNothing) {
     open(write(CharacterFileBuilder().vitality(30)));
-    clickRow(form.ListView1, editor::kVitalityRow);
+    clickRow(form.ListView1, rows::kVitalityRow);
     const std::vector<std::string> before = windowState();
     form.setFileChooser([] { return std::nullopt; });
     QTest::mouseClick(form.Button1, Qt::LeftButton);

@@ -12,9 +12,9 @@
 #include <optional>
 #include <vector>
 
+#include "edited_rows.h"
 #include "form_fixture.h"
 #include "info_texts.h"
-#include "rows.h"
 #include "spin_edit.h"
 #include "str_holder.h"
 
@@ -55,11 +55,11 @@ const std::vector<Control> kControls = {
     {"PageControl2", "QTabWidget", "", QRect(152, 7, 185, 166), true, "TabSheet2"},
     {"TabSheet4", "QWidget", "Charakter", std::nullopt, true, "TabSheet2"},
     {"TabSheet5", "QWidget", "Skills", std::nullopt, true, "TabSheet2"},
-    {"ListView1", "editor::ReportList", "", QRect(6, 6, 165, 95), true, "TabSheet4"},
-    {"SpinEdit1", "editor::SpinEdit", "0", QRect(5, 110, 90, 21), false, "TabSheet4"},
+    {"ListView1", "controls::ReportList", "", QRect(6, 6, 165, 95), true, "TabSheet4"},
+    {"SpinEdit1", "controls::SpinEdit", "0", QRect(5, 110, 90, 21), false, "TabSheet4"},
     {"Button3", "QPushButton", "Set", QRect(98, 108, 75, 23), false, "TabSheet4"},
-    {"ListView2", "editor::ReportList", "", QRect(6, 6, 165, 95), true, "TabSheet5"},
-    {"SpinEdit2", "editor::SpinEdit", "0", QRect(5, 110, 90, 21), false, "TabSheet5"},
+    {"ListView2", "controls::ReportList", "", QRect(6, 6, 165, 95), true, "TabSheet5"},
+    {"SpinEdit2", "controls::SpinEdit", "0", QRect(5, 110, 90, 21), false, "TabSheet5"},
     {"Button4", "QPushButton", "Set", QRect(98, 108, 75, 23), false, "TabSheet5"},
     {"ListBox1", "QListWidget", "", QRect(10, 11, 271, 116), true, "TabSheet3"},
     {"Image2", "QLabel", "", QRect(296, 12, 32, 32), true, "TabSheet3"},
@@ -84,7 +84,7 @@ QString textOf(const QWidget* control) {
         return edit->text();
     if (auto* choice = qobject_cast<const QComboBox*>(control))
         return choice->currentText();
-    if (auto* spin = qobject_cast<const editor::SpinEdit*>(control))
+    if (auto* spin = qobject_cast<const controls::SpinEdit*>(control))
         return spin->text();
     for (auto* pages = control->parentWidget(); pages; pages = pages->parentWidget()) {
         if (auto* tabs = qobject_cast<const QTabWidget*>(pages))

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "rows.h"
+#include "edited_rows.h"
 #include "session_fixture.h"
 
 namespace {
@@ -107,19 +107,19 @@ struct Edit {
 // What the player types into each row, kSaved as typed: "+41" is kept with its
 // sign in the row and saved as 41.
 constexpr std::array<Edit, 13> kEdits{{
-    {editor::kLevelRow, "+41"},
-    {editor::kExperienceRow, "999999999"},
-    {editor::kStrengthRow, "1000"},
-    {editor::kEnergyRow, "0"},
-    {editor::kDexterityRow, "77"},
-    {editor::kVitalityRow, "88"},
-    {editor::kLifeRow, "65535"},
-    {editor::kManaRow, "1234"},
-    {editor::kStaminaRow, "9999"},
-    {editor::kGoldRow, "500"},
-    {editor::kStashRow, "600"},
-    {editor::kStatPointsRow, "255"},
-    {editor::kSkillPointsRow, "0"},
+    {rows::kLevelRow, "+41"},
+    {rows::kExperienceRow, "999999999"},
+    {rows::kStrengthRow, "1000"},
+    {rows::kEnergyRow, "0"},
+    {rows::kDexterityRow, "77"},
+    {rows::kVitalityRow, "88"},
+    {rows::kLifeRow, "65535"},
+    {rows::kManaRow, "1234"},
+    {rows::kStaminaRow, "9999"},
+    {rows::kGoldRow, "500"},
+    {rows::kStashRow, "600"},
+    {rows::kStatPointsRow, "255"},
+    {rows::kSkillPointsRow, "0"},
 }};
 
 using OpenEditSave = SessionTest;
@@ -158,7 +158,7 @@ TEST_F(OpenEditSave, EveryListedLayoutShowsItsRowsAndSavesEveryEditInPlace) {
             // Skill 0 lies inside the wealth block unless all three wealth values are there.
             setSkill(0, "99");
             setSkill(29, "250");
-            EXPECT_EQ(attribute(editor::kLevelRow), "+41");
+            EXPECT_EQ(attribute(rows::kLevelRow), "+41");
             EXPECT_EQ(readFileBytes(path), file.bytes()) << "Set changes only the rows";
             save();
 
@@ -224,7 +224,7 @@ TEST_F(OpenEditSave, AChoiceWritesItsCodeOnlyWhenPicked) {
         EXPECT_EQ(form.ComboBox2->currentIndex(), c.shownClass);
         if (c.picked)
             pick(form.*c.picked, c.index);
-        setAttribute(editor::kStrengthRow, "1000");
+        setAttribute(rows::kStrengthRow, "1000");
         save();
         CharacterFileBuilder saved = file;
         saved.statusByte(c.savedStatus)

@@ -29,7 +29,7 @@ TEST_F(FormTest, ReportListsHaveTheirColumnsAndRowsWithoutValues) {
     EXPECT_EQ(captionsOf(form.ListView2), QStringList(30, QString()));
 
     struct Columns {
-        editor::ReportList* list;
+        controls::ReportList* list;
         const char* caption;
         int captionWidth;
         int valueWidth;
@@ -49,20 +49,20 @@ TEST_F(FormTest, ReportListsHaveTheirColumnsAndRowsWithoutValues) {
         EXPECT_EQ(c.list->editTriggers(), QAbstractItemView::NoEditTriggers);
         for (int i = 0; i < c.list->topLevelItemCount(); ++i) {
             EXPECT_FALSE(c.list->topLevelItem(i)->flags().testFlag(Qt::ItemIsEditable));
-            EXPECT_EQ(editor::rowValue(c.list->topLevelItem(i)), std::nullopt) << i;
+            EXPECT_EQ(controls::rowValue(c.list->topLevelItem(i)), std::nullopt) << i;
         }
     }
 }
 
 TEST_F(FormTest, RowWithoutValueDiffersFromRowWithEmptyValue) {
     QTreeWidgetItem* row = form.ListView1->topLevelItem(3);
-    editor::setRowValue(row, QString());
-    EXPECT_EQ(editor::rowValue(row), QString());
-    editor::setRowValue(row, QStringLiteral("None"));
-    EXPECT_EQ(editor::rowValue(row), QStringLiteral("None"));
+    controls::setRowValue(row, QString());
+    EXPECT_EQ(controls::rowValue(row), QString());
+    controls::setRowValue(row, QStringLiteral("None"));
+    EXPECT_EQ(controls::rowValue(row), QStringLiteral("None"));
     EXPECT_EQ(row->text(1), "None");
-    editor::setRowValue(row, std::nullopt);
-    EXPECT_EQ(editor::rowValue(row), std::nullopt);
+    controls::setRowValue(row, std::nullopt);
+    EXPECT_EQ(controls::rowValue(row), std::nullopt);
 }
 
 class ReportListEventsTest : public FormTest {
@@ -71,14 +71,15 @@ class ReportListEventsTest : public FormTest {
         FormTest::SetUp();
         form.PageControl1->setCurrentWidget(form.TabSheet2);
         list = form.ListView1;
-        QObject::connect(list, &editor::ReportList::currentRowChanged, [this](QTreeWidgetItem* r) {
-            events.push_back("change " + std::to_string(list->indexOfTopLevelItem(r)));
-        });
-        QObject::connect(list, &editor::ReportList::listClicked,
+        QObject::connect(
+            list, &controls::ReportList::currentRowChanged, [this](QTreeWidgetItem* r) {
+                events.push_back("change " + std::to_string(list->indexOfTopLevelItem(r)));
+            });
+        QObject::connect(list, &controls::ReportList::listClicked,
                          [this] { events.push_back("click"); });
     }
 
-    editor::ReportList* list = nullptr;
+    controls::ReportList* list = nullptr;
     std::vector<std::string> events;
 };
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "rows.h"
+#include "edited_rows.h"
 #include "session_fixture.h"
 
 namespace {
@@ -20,11 +20,11 @@ class SaveRefusal : public SessionTest {
     // "Set" stores it there.
     void carryFromStrength(int row, const QString& typed) {
         form.PageControl2->setCurrentWidget(form.TabSheet4);
-        clickRow(form.ListView1, editor::kStrengthRow);
+        clickRow(form.ListView1, rows::kStrengthRow);
         type(form.SpinEdit1, typed);
         QTest::keyClick(form.SpinEdit1->lineEdit(), Qt::Key_Tab, Qt::ShiftModifier);
         ASSERT_TRUE(form.ListView1->hasFocus());
-        const int from = editor::kStrengthRow;
+        const int from = rows::kStrengthRow;
         const Qt::Key arrow = row > from ? Qt::Key_Down : Qt::Key_Up;
         for (int i = 0; i < std::abs(row - from); ++i) QTest::keyClick(form.ListView1, arrow);
         ASSERT_EQ(form.CurrentAttributeRow, form.ListView1->topLevelItem(row));
@@ -47,13 +47,13 @@ TEST_F(SaveRefusal, SetWithAnEmptyFieldLeavesARowWithoutValueUntilSetAgain) {
     const CharacterFileBuilder file = CharacterFileBuilder().gold(7777);
     const std::string path = write(file);
     open(path);
-    setAttribute(editor::kGoldRow, "");
-    EXPECT_EQ(attribute(editor::kGoldRow), std::nullopt);
+    setAttribute(rows::kGoldRow, "");
+    EXPECT_EQ(attribute(rows::kGoldRow), std::nullopt);
     EXPECT_TRUE(form.Update1->isEnabled());
     EXPECT_EQ(shown, QStringList());
 
     const QString listError = QStringLiteral("Der Index der Liste überschreitet das Maximum (0)");
-    clickRow(form.ListView1, editor::kGoldRow);
+    clickRow(form.ListView1, rows::kGoldRow);
     EXPECT_EQ(shown, QStringList({listError}));
     save();
     EXPECT_EQ(shown, QStringList({listError, listError}));
@@ -79,26 +79,26 @@ struct RefusalCase {
 // The rows are checked in the order the save writes them; the first bad one speaks.
 TEST_F(SaveRefusal, ARowThatIsNoNumberOrDoesNotFitStopsTheSaveBeforeTheFile) {
     const std::vector<RefusalCase> cases = {
-        {"typed text that is no number", [&] { setAttribute(editor::kGoldRow, "12-3"); },
+        {"typed text that is no number", [&] { setAttribute(rows::kGoldRow, "12-3"); },
          "'12-3' ist kein gültiger Integerwert."},
         {"skill text that is no number", [&] { setSkill(4, "1-1"); },
          "'1-1' ist kein gültiger Integerwert."},
-        {"Life past 16 bits", [&] { carryFromStrength(editor::kLifeRow, "70000"); },
+        {"Life past 16 bits", [&] { carryFromStrength(rows::kLifeRow, "70000"); },
          "Life: 70000 is out of range (0 to 65535)"},
-        {"Level past the level word", [&] { carryFromStrength(editor::kLevelRow, "65536"); },
+        {"Level past the level word", [&] { carryFromStrength(rows::kLevelRow, "65536"); },
          "Level: 65536 is out of range (0 to 65535)"},
         {"skill past a byte", [&] { setSkillText(2, "256"); },
          "Skill 3 (Inner Sight): 256 is out of range (0 to 255)"},
         {"Life is checked before Gold",
          [&] {
-             setAttribute(editor::kGoldRow, "1-");
-             carryFromStrength(editor::kLifeRow, "70000");
+             setAttribute(rows::kGoldRow, "1-");
+             carryFromStrength(rows::kLifeRow, "70000");
          },
          "Life: 70000 is out of range (0 to 65535)"},
         {"Strength is checked before the skills",
          [&] {
              setSkillText(2, "256");
-             setAttribute(editor::kStrengthRow, "--");
+             setAttribute(rows::kStrengthRow, "--");
          },
          "'--' ist kein gültiger Integerwert."},
     };

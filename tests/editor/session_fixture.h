@@ -53,7 +53,7 @@ class SessionTest : public FormTest {
         QTest::mouseClick(form.Button4, Qt::LeftButton);
     }
 
-    static void type(editor::SpinEdit* field, const QString& typed) {
+    static void type(controls::SpinEdit* field, const QString& typed) {
         QLineEdit* edit = field->lineEdit();
         QTest::mouseClick(edit, Qt::LeftButton);
         QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
@@ -66,10 +66,10 @@ class SessionTest : public FormTest {
     void save() { QTest::mouseClick(form.Update1, Qt::LeftButton); }
 
     std::optional<QString> attribute(int row) const {
-        return editor::rowValue(form.ListView1->topLevelItem(row));
+        return controls::rowValue(form.ListView1->topLevelItem(row));
     }
     std::optional<QString> skill(int row) const {
-        return editor::rowValue(form.ListView2->topLevelItem(row));
+        return controls::rowValue(form.ListView2->topLevelItem(row));
     }
 
     QStringList attributeValues() const {
@@ -98,11 +98,11 @@ class SessionTest : public FormTest {
         add("SpinEdit2", form.SpinEdit2->text() + " " + enabled(form.SpinEdit2));
         for (const QWidget* button : {form.Button3, form.Button4, form.Update1})
             add(button->objectName().toUtf8().constData(), enabled(button));
-        for (const editor::ReportList* list : {form.ListView1, form.ListView2}) {
+        for (const controls::ReportList* list : {form.ListView1, form.ListView2}) {
             for (int row = 0; row < list->topLevelItemCount(); ++row) {
                 const QTreeWidgetItem* item = list->topLevelItem(row);
                 add("row", item->text(0) + ": " +
-                               editor::rowValue(item).value_or(QStringLiteral("<no value>")));
+                               controls::rowValue(item).value_or(QStringLiteral("<no value>")));
             }
         }
         return lines;

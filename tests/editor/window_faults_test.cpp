@@ -14,9 +14,9 @@
 
 #include "Unit1.h"
 #include "character_file_builder.h"
+#include "edited_rows.h"
 #include "fault_injector.h"
 #include "report_list.h"
-#include "rows.h"
 #include "temp_dir.h"
 
 using charfile::os::Call;
@@ -118,8 +118,8 @@ class WindowFaults : public ::testing::Test {
 
     // What "Set" does to a row, then "Save All".
     static void editAndSave(TForm1& form) {
-        editor::setRowValue(form.ListView1->topLevelItem(editor::kStrengthRow),
-                            QString::number(kNewStrength));
+        controls::setRowValue(form.ListView1->topLevelItem(rows::kStrengthRow),
+                              QString::number(kNewStrength));
         form.Update1->setEnabled(true);
         form.Update1->click();
     }

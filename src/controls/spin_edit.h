@@ -1,0 +1,70 @@
+// The numeric field with its spin button. It has a text-only interface: the
+// program reads and writes its text, never a number, and only focus loss and
+// stepping bring the text into the range 0..maxValue().
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+class QLineEdit;
+class QKeyEvent;
+
+namespace controls {
+
+class InputLimit;
+class RepeatTimer;
+class SpinButton;
+
+class SpinEdit : public QWidget {
+    Q_OBJECT
+
+  public:
+    explicit SpinEdit(QWidget* parent = nullptr);
+
+    QString text() const;
+    // Program-set text: shown whole, never brought into range; raises changed()
+    // only when it differs from the text shown.
+    void setText(const QString& text);
+
+    int maxValue() const;
+    void setMaxValue(int maxValue);  // never changes the text
+    int maxLength() const;
+    void setMaxLength(int maxLength);  // limits what the user types or pastes; 0: no limit
+
+    // Seam: what a refused key does (the system beep by default).
+    void setBeep(std::function<void()> beep);
+    // Seam: the clock of the held spin button's repeat (a QTimer by default).
+    void setRepeatTimer(std::unique_ptr<RepeatTimer> timer);
+
+    QLineEdit* lineEdit() const;
+    SpinButton* spinButton() const;
+
+  signals:
+    // Once for every real change of the text, by the user or the program.
+    void changed();
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+  private:
+    bool filterKey(QKeyEvent& key);
+    void showContextMenu(QPoint globalPos);
+    void bringIntoRange();
+    void step(int delta);
+    void writeText(const QString& text);
+    void passWhole(const std::function<void()>& edit);
+    void noteTextChanged(const QString& text);
+
+    QLineEdit* edit_;
+    SpinButton* button_;
+    InputLimit* limit_;
+    QString shownText_;
+    int maxValue_ = 0;
+    std::function<void()> beep_;
+};
+
+}  // namespace controls
