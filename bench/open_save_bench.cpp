@@ -6,23 +6,28 @@
 #include <array>
 
 #include "character_file.h"
+#include "character_file_builder.h"
 #include "posix_floors.h"
 #include "ratio_report.h"
-#include "sample_character.h"
+#include "scratch_base.h"
+#include "temp_dir.h"
 
 namespace {
 
 std::string gScratchBase;
 
-// One folder per benchmark so that the save's new files never meet.
+// One folder per benchmark so that the save's new files never meet. Both
+// presence bytes 0xFF and a value in every region; a large file goes on after
+// the skills, as a game file with more in it would.
 struct SampleFile {
-    bench::ScratchFolder folder{gScratchBase};
+    testsupport::TempDir folder{gScratchBase};
     std::vector<std::uint8_t> bytes;
     std::string path;
 
     explicit SampleFile(std::size_t size)
-        : bytes(bench::sampleCharacterBytes(size)), path(folder.file("character")) {
-        bench::writeWholeFile(path, bytes);
+        : bytes(testsupport::CharacterFileBuilder().name("Benchmarker").size(size).bytes()),
+          path(folder.file("character")) {
+        testsupport::writeFileBytes(path, bytes);
     }
 };
 
@@ -53,7 +58,7 @@ void saveCharacter(benchmark::State& state) {
 void saveFloor(benchmark::State& state) {
     const SampleFile sample(static_cast<std::size_t>(state.range(0)));
     for (auto _ : state) {
-        bench::bareReplace(sample.folder.path(), sample.path, sample.bytes);
+        bench::bareReplace(sample.folder.path().string(), sample.path, sample.bytes);
     }
 }
 

@@ -3,40 +3,28 @@
 // for the smallest and the largest layout, and the conversion's edge texts.
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "character_file_builder.h"
 #include "layout.h"
 #include "layout_reference.h"
+#include "temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::uint8_t kStatValues[] = {0xCF, 0xDF, 0xEF, 0xFF};
-constexpr std::uint8_t kWealthValues[] = {0x1F, 0x3F, 0x5F, 0x9F, 0x7F, 0xBF, 0xDF, 0xFF};
 constexpr std::size_t kTrailingBytes = 16;
 
-// A character that looks played: a name, small numbers, a pattern elsewhere.
+// A character of the builder: a name, and its pattern of values elsewhere.
 std::vector<std::uint8_t> character(std::uint8_t stat, std::uint8_t wealth) {
-    std::vector<std::uint8_t> bytes(*fuzz::fullLength(stat, wealth) + kTrailingBytes);
-    for (std::size_t i = 0; i < bytes.size(); ++i)
-        bytes[i] = static_cast<std::uint8_t>(i * 37 + 11);
-    const std::string name = "Seed";
-    std::copy(name.begin(), name.end(), bytes.begin() + charfile::kHeaderOffset);
-    bytes[charfile::kHeaderOffset + name.size()] = 0;
-    bytes[charfile::kStatPresenceOffset] = stat;
-    bytes[charfile::kWealthPresenceOffset] = wealth;
-    return bytes;
-}
-
-void writeFile(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-    if (!out.flush())
-        throw std::runtime_error("cannot write " + path.string());
+    return testsupport::CharacterFileBuilder()
+        .statPresence(stat)
+        .wealthPresence(wealth)
+        .name("Seed")
+        .size(*fuzz::fullLength(stat, wealth) + kTrailingBytes)
+        .bytes();
 }
 
 std::string hex(std::uint8_t value) {
@@ -46,10 +34,10 @@ std::string hex(std::uint8_t value) {
 }
 
 void writeCharacterSeeds(const fs::path& folder) {
-    for (std::uint8_t stat : kStatValues)
-        for (std::uint8_t wealth : kWealthValues)
-            writeFile(folder / ("layout_" + hex(stat) + "_" + hex(wealth)),
-                      character(stat, wealth));
+    for (std::uint8_t stat : testsupport::kListedStatPresence)
+        for (std::uint8_t wealth : testsupport::kListedWealthPresence)
+            testsupport::writeFileBytes(folder / ("layout_" + hex(stat) + "_" + hex(wealth)),
+                                        character(stat, wealth));
     const std::size_t regionEnds[] = {charfile::kHeaderOffset + charfile::kHeaderSize,
                                       charfile::kAttributeOffset + charfile::kAttributeSize};
     for (auto [stat, wealth] : {std::pair<std::uint8_t, std::uint8_t>{0xCF, 0x1F}, {0xFF, 0xFF}}) {
@@ -59,9 +47,9 @@ void writeCharacterSeeds(const fs::path& folder) {
         for (std::size_t end : cuts)
             for (std::size_t length : {end - (end > 0), end}) {
                 const std::vector<std::uint8_t> cut(full.begin(), full.begin() + length);
-                writeFile(folder / ("short_" + hex(stat) + "_" + hex(wealth) + "_" +
-                                    std::to_string(length)),
-                          cut);
+                testsupport::writeFileBytes(folder / ("short_" + hex(stat) + "_" + hex(wealth) +
+                                                      "_" + std::to_string(length)),
+                                            cut);
             }
     }
 }
@@ -100,8 +88,8 @@ void writeConversionSeeds(const fs::path& folder) {
                            "00000000002147483647"};
     int index = 0;
     for (const std::string text : texts) {
-        writeFile(folder / ("text_" + std::to_string(index++)),
-                  std::vector<std::uint8_t>(text.begin(), text.end()));
+        testsupport::writeFileBytes(folder / ("text_" + std::to_string(index++)),
+                                    std::vector<std::uint8_t>(text.begin(), text.end()));
     }
 }
 

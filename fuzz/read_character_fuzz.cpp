@@ -5,8 +5,9 @@
 
 #include "character_file.h"
 #include "errors.h"
+#include "fuzz_check.h"
 #include "layout_reference.h"
-#include "scratch_file.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -37,12 +38,14 @@ std::string expectedFailure(const std::vector<std::uint8_t>& bytes) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const fuzz::ScratchFile file;
-    file.write(data, size);
+    // A save flushes to disk; in memory that costs nothing, so the fuzzer stays fast.
+    static const testsupport::TempDir folder(testsupport::memoryBackedBase());
+    static const std::string path = folder.file("character.chr");
+    testsupport::writeFileBytes(path, {data, data + size});
     const std::vector<std::uint8_t> bytes(data, data + size);
     const std::string expected = expectedFailure(bytes);
     try {
-        const charfile::CharacterImage image = charfile::ReadCharacter(file.path());
+        const charfile::CharacterImage image = charfile::ReadCharacter(path);
         if (!expected.empty())
             fuzz::fail("the read accepted a file it must refuse");
         if (image != fuzz::expectedImage(bytes))
@@ -54,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (error.what() != expected)
             fuzz::fail("the read refused the file with the wrong message");
     }
-    if (file.read() != bytes)
+    if (testsupport::readFileBytes(path) != bytes)
         fuzz::fail("the read changed the file");
     return 0;
 }

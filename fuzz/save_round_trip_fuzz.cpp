@@ -3,8 +3,9 @@
 // order, and the file reads back as saved. No save leaves a new file behind.
 #include "character_file.h"
 #include "errors.h"
+#include "fuzz_check.h"
 #include "layout_reference.h"
-#include "scratch_file.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -22,31 +23,33 @@ charfile::CharacterImage everyValueChanged(charfile::CharacterImage image) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const fuzz::ScratchFile file;
-    file.write(data, size);
+    // A save flushes to disk; in memory that costs nothing, so the fuzzer stays fast.
+    static const testsupport::TempDir folder(testsupport::memoryBackedBase());
+    static const std::string path = folder.file("character.chr");
+    testsupport::writeFileBytes(path, {data, data + size});
     charfile::CharacterImage first;
     try {
-        first = charfile::ReadCharacter(file.path());
+        first = charfile::ReadCharacter(path);
     } catch (const charfile::Exception&) {
         return 0;  // the read's own target checks its refusals
     }
     const std::vector<std::uint8_t> original(data, data + size);
 
-    charfile::SaveCharacter(file.path(), first);
-    if (file.read() != original)
+    charfile::SaveCharacter(path, first);
+    if (testsupport::readFileBytes(path) != original)
         fuzz::fail("an unedited save changed the file");
-    if (charfile::ReadCharacter(file.path()) != first)
+    if (charfile::ReadCharacter(path) != first)
         fuzz::fail("an unedited save reads back differently");
 
     const charfile::CharacterImage edited = everyValueChanged(first);
-    charfile::SaveCharacter(file.path(), edited);
+    charfile::SaveCharacter(path, edited);
     std::vector<std::uint8_t> expected = original;
     fuzz::applySave(expected, edited);
-    if (file.read() != expected)
+    if (testsupport::readFileBytes(path) != expected)
         fuzz::fail("an edited save wrote other bytes than its regions");
-    if (charfile::ReadCharacter(file.path()) != fuzz::expectedImage(expected))
+    if (charfile::ReadCharacter(path) != fuzz::expectedImage(expected))
         fuzz::fail("an edited save reads back differently");
-    if (!file.aloneInFolder())
+    if (folder.entries().size() != 1)
         fuzz::fail("a save left a new file in the folder");
     return 0;
 }

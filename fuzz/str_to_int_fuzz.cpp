@@ -5,7 +5,7 @@
 #include <string>
 
 #include "conversion.h"
-#include "scratch_file.h"
+#include "fuzz_check.h"
 
 namespace {
 

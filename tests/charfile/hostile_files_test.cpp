@@ -60,8 +60,10 @@ TEST(HostileFiles, EveryLengthUpTo700OpensFromTheLastRegionsEndOnly) {
 TEST(HostileFiles, EveryPresenceValueOutsideTheTablesIsRefusedNamingTheByte) {
     const testsupport::TempDir dir;
     const std::string path = dir.file("hero.chr");
-    const std::set<int> listedStat = {0xCF, 0xDF, 0xEF, 0xFF};
-    const std::set<int> listedWealth = {0x1F, 0x3F, 0x5F, 0x9F, 0x7F, 0xBF, 0xDF, 0xFF};
+    const std::set<int> listedStat(testsupport::kListedStatPresence.begin(),
+                                   testsupport::kListedStatPresence.end());
+    const std::set<int> listedWealth(testsupport::kListedWealthPresence.begin(),
+                                     testsupport::kListedWealthPresence.end());
     for (int value = 0; value <= 255; ++value) {
         SCOPED_TRACE("value " + std::to_string(value));
         const auto byte = static_cast<std::uint8_t>(value);

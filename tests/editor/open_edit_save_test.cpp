@@ -16,9 +16,6 @@ using testsupport::BuiltLayout;
 using testsupport::CharacterFileBuilder;
 using testsupport::readFileBytes;
 
-constexpr std::array<std::uint8_t, 4> kStatValues{0xCF, 0xDF, 0xEF, 0xFF};
-constexpr std::array<std::uint8_t, 8> kWealthValues{0x1F, 0x3F, 0x5F, 0x9F, 0x7F, 0xBF, 0xDF, 0xFF};
-
 std::string pairName(std::uint8_t stat, std::uint8_t wealth) {
     char name[32];
     std::snprintf(name, sizeof name, "stat-%02X-wealth-%02X.chr", stat, wealth);
@@ -125,8 +122,8 @@ constexpr std::array<Edit, 13> kEdits{{
 using OpenEditSave = SessionTest;
 
 TEST_F(OpenEditSave, EveryListedLayoutShowsItsRowsAndSavesEveryEditInPlace) {
-    for (const std::uint8_t stat : kStatValues) {
-        for (const std::uint8_t wealth : kWealthValues) {
+    for (const std::uint8_t stat : testsupport::kListedStatPresence) {
+        for (const std::uint8_t wealth : testsupport::kListedWealthPresence) {
             const std::string name = pairName(stat, wealth);
             SCOPED_TRACE(name);
             const CharacterFileBuilder file = character(stat, wealth);
@@ -174,8 +171,8 @@ TEST_F(OpenEditSave, EveryListedLayoutShowsItsRowsAndSavesEveryEditInPlace) {
 }
 
 TEST_F(OpenEditSave, RepickingTheShownClassAndSavingLeavesEveryListedLayoutAsItWas) {
-    for (const std::uint8_t stat : kStatValues) {
-        for (const std::uint8_t wealth : kWealthValues) {
+    for (const std::uint8_t stat : testsupport::kListedStatPresence) {
+        for (const std::uint8_t wealth : testsupport::kListedWealthPresence) {
             const std::string name = pairName(stat, wealth);
             SCOPED_TRACE(name);
             // Status 0 and difficulty 3 are bytes that no choice writes back.

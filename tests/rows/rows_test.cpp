@@ -9,15 +9,13 @@
 #include <string>
 #include <typeinfo>
 
+#include "character_file_builder.h"
 #include "conversion.h"
 
 namespace rows {
 namespace {
 
 using charfile::CharacterImage;
-
-constexpr std::array<std::uint8_t, 4> kStatValues{0xCF, 0xDF, 0xEF, 0xFF};
-constexpr std::array<std::uint8_t, 8> kWealthValues{0x1F, 0x3F, 0x5F, 0x9F, 0x7F, 0xBF, 0xDF, 0xFF};
 
 // A character as read: every value distinct, the choice and level bytes odd
 // ones that no choice writes, and the level byte unrelated to the level word.
@@ -122,8 +120,8 @@ TEST(SkillValueTexts, ShowEachSkillByteUnsigned) {
 }
 
 TEST(ApplyEditedRows, WritesBackWhatWasReadForEveryListedLayoutWhenNothingWasEdited) {
-    for (const auto stat : kStatValues) {
-        for (const auto wealth : kWealthValues) {
+    for (const auto stat : testsupport::kListedStatPresence) {
+        for (const auto wealth : testsupport::kListedWealthPresence) {
             SCOPED_TRACE(testing::Message() << "stat " << int(stat) << " wealth " << int(wealth));
             const auto read = readImage(stat, wealth);
             auto rows = rowsOf(read);

@@ -3,6 +3,7 @@
 // the editor's own tables, so that a wrong table shows up as a failing test.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -30,6 +31,11 @@ struct BuiltLayout {
 // gold and stash on bits 5, 6 and 7 of WealthPresence. Applied to any value, also
 // to the ones the game never writes.
 BuiltLayout layoutFor(std::uint8_t statPresence, std::uint8_t wealthPresence);
+
+// The presence values the game writes; every listed layout is one pair of them.
+inline constexpr std::array<std::uint8_t, 4> kListedStatPresence{0xCF, 0xDF, 0xEF, 0xFF};
+inline constexpr std::array<std::uint8_t, 8> kListedWealthPresence{0x1F, 0x3F, 0x5F, 0x9F,
+                                                                   0x7F, 0xBF, 0xDF, 0xFF};
 
 inline constexpr std::size_t kBuiltStatPresenceOffset = 562;
 inline constexpr std::size_t kBuiltWealthPresenceOffset = 563;

@@ -10,7 +10,9 @@ namespace testsupport {
 
 class TempDir final {
   public:
+    // Under the system's temporary folder, or under `base`.
     TempDir();
+    explicit TempDir(const std::filesystem::path& base);
     ~TempDir();
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
@@ -24,6 +26,10 @@ class TempDir final {
   private:
     std::filesystem::path path_;
 };
+
+// A base for scratch folders in memory (/dev/shm) where there is one, where
+// flushing costs nothing; else the system's temporary folder.
+std::filesystem::path memoryBackedBase();
 
 std::vector<std::uint8_t> readFileBytes(const std::string& path);
 void writeFileBytes(const std::string& path, const std::vector<std::uint8_t>& bytes);
