@@ -1,3 +1,6 @@
+// The window reads and saves whole characters through character_file.h; these
+// are the single region transfers beneath them.
+//
 // Moves one region of a character file between the file and a CharacterImage.
 // Every call opens the file, transfers exactly the region and closes it again;
 // a reader fills its destination only after the whole read succeeded. The
