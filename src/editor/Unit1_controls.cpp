@@ -14,11 +14,12 @@
 #include <QTabWidget>
 
 #include "Unit1.h"
-#include "edited_rows.h"
+#include "attribute_rows.h"
 #include "fixed_height_delegate.h"
 #include "info_texts.h"
 #include "pictures.h"
 #include "report_list.h"
+#include "skill_names.h"
 #include "spin_edit.h"
 #include "str_holder.h"
 
