@@ -1,18 +1,34 @@
 #include "startup.h"
 
 #include <QApplication>
+#include <QMetaObject>
 
 #include "Unit1.h"
 #include "application_setup.h"
+#include "command_line.h"
 
 namespace editor {
 
 int runEditor(int argc, char* argv[]) {
-    QApplication app(argc, argv);
+    CommandLine commandLine = readCommandLine(argc, argv);
+    if (commandLine.exitCode)
+        return *commandLine.exitCode;
+    QApplication app(commandLine.qtArgc, commandLine.qtArgv.data());
     prepareApplication(app);
+    if (commandLine.style)
+        app.setStyle(*commandLine.style);
     TForm1 Form1;
     Form1.show();
+    handOverFile(Form1, commandLine);
     return app.exec();
+}
+
+void handOverFile(TForm1& Form1, const CommandLine& commandLine) {
+    if (!commandLine.file)
+        return;
+    QMetaObject::invokeMethod(
+        &Form1, [&Form1, path = *commandLine.file] { Form1.openHandedFile(path); },
+        Qt::QueuedConnection);
 }
 
 }  // namespace editor

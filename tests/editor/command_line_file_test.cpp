@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <string>
+#include <vector>
+
+#include "command_line.h"
+#include "session_fixture.h"
+#include "startup.h"
+
+namespace {
+
+using testsupport::CharacterFileBuilder;
+
+// The FILE as the program hands it over: read from the arguments, then opened
+// by Form1 once its message loop runs.
+class CommandLineFile : public SessionTest {
+  protected:
+    void SetUp() override {
+        SessionTest::SetUp();
+        form.PageControl1->setCurrentWidget(form.TabSheet1);
+    }
+
+    void start(const std::string& file) {
+        std::vector<char*> argv = {const_cast<char*>("duskmarrow-editor"),
+                                   const_cast<char*>(file.c_str())};
+        const editor::CommandLine commandLine =
+            editor::readCommandLine(static_cast<int>(argv.size()), argv.data());
+        ASSERT_FALSE(commandLine.exitCode);
+        editor::handOverFile(form, commandLine);
+    }
+};
+
+TEST_F(CommandLineFile, OpensOnceTheLoopRunsAndShowsTheSettingsPage) {
+    const std::string path =
+        write(CharacterFileBuilder().name("Ulrike").classByte(2).strength(77).skill(4, 9));
+    start(path);
+    EXPECT_EQ(form.PageControl1->currentWidget(), form.TabSheet1);
+    EXPECT_EQ(form.Edit2->text(), "");
+
+    QTRY_COMPARE(form.PageControl1->currentWidget(), form.TabSheet2);
+    EXPECT_EQ(form.Edit2->text(), "Ulrike");
+    EXPECT_EQ(form.ComboBox2->currentText(), "Necromancer");
+    EXPECT_EQ(attribute(rows::kStrengthRow), "77");
+    EXPECT_EQ(skill(4), "9");
+    EXPECT_EQ(form.CurrentFileName.toStdString(), path);
+    EXPECT_FALSE(form.Update1->isEnabled());
+    EXPECT_TRUE(shown.isEmpty());
+}
+
+TEST_F(CommandLineFile, AFileThatCannotBeOpenedShowsTheErrorBoxAndTheWindowStays) {
+    const std::vector<std::pair<std::string, const char*>> cases = {
+        {dir.file("missing.chr"), "Datei nicht gefunden."},
+        {dir.path().string(), "Dateizugriff verweigert."},
+        {write(CharacterFileBuilder().size(40), "short.chr"), "Lesen nach Dateiende (EOF)"},
+    };
+    for (const auto& [path, message] : cases) {
+        SCOPED_TRACE(path);
+        shown.clear();
+        const std::vector<std::string> before = windowState();
+        start(path);
+        QTRY_COMPARE(shown.size(), 1);
+        EXPECT_EQ(shown.first(), message);
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_EQ(form.PageControl1->currentWidget(), form.TabSheet1);
+        EXPECT_EQ(windowState(), before);
+    }
+}
+
+}  // namespace
