@@ -1,7 +1,9 @@
 #include "Unit1.h"
 
+#include <QAbstractItemView>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCompleter>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileDialog>
@@ -102,9 +104,15 @@ std::optional<QString> TForm1::runOpenDialog() {
         OpenDialog1 = new QFileDialog(this);
         OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
         OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
-        // Accepts a name that does not exist; the open then reports it.
+        // Accepts a name that does not exist; the open then reports it. The
+        // desktop's own chooser, where the toolkit has one, may refuse such a name.
         OpenDialog1->setFileMode(QFileDialog::AnyFile);
-        OpenDialog1->setOption(QFileDialog::DontUseNativeDialog);
+        // Qt's dialog closes on the Enter that its name field's completion list
+        // sees, and that list, a window of its own, would stay on screen.
+        connect(OpenDialog1, &QDialog::finished, this, [this] {
+            for (QCompleter* completer : OpenDialog1->findChildren<QCompleter*>())
+                completer->popup()->hide();
+        });
     }
     if (OpenDialog1->exec() != QDialog::Accepted)
         return std::nullopt;
