@@ -2,9 +2,11 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QScopeGuard>
 #include <QWheelEvent>
 #include <algorithm>
@@ -120,6 +122,16 @@ bool SpinEdit::eventFilter(QObject* watched, QEvent* event) {
             return false;
         case QEvent::ContextMenu:
             showContextMenu(static_cast<QContextMenuEvent&>(*event).globalPos());
+            return true;
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop:
+            // A dragged file or link is not text for the field: its URL would land
+            // in it. Refused, the drag goes on to the window.
+            if (const QMimeData* data = static_cast<QDropEvent&>(*event).mimeData();
+                !data || !data->hasUrls())
+                return false;
+            event->ignore();
             return true;
         default:
             return false;

@@ -14,6 +14,7 @@
 #include "character_file.h"
 #include "edited_rows.h"
 #include "error_box.h"
+#include "file_drop.h"
 #include "report_list.h"
 #include "row_errors.h"
 #include "skill_names.h"
@@ -31,6 +32,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     createInfoPage();
     setFocusOrder();
     connectHandlers();
+    acceptFileDrops();
     guard([this] { FormCreate(); });
 }
 
@@ -66,6 +68,14 @@ void TForm1::connectHandlers() {
     connectGuarded(ListView2, &controls::ReportList::listClicked, &TForm1::ListView2Click);
     connectGuarded(SpinEdit2, &controls::SpinEdit::changed, &TForm1::SpinEdit2Change);
     connectGuarded(Button4, &QPushButton::clicked, &TForm1::Button4Click);
+}
+
+void TForm1::acceptFileDrops() {
+    auto* drop = new controls::FileDrop(this);
+    // Opened once the drop has returned: the dragging program waits for the
+    // drop's answer, and a failure's message box would keep it waiting.
+    connect(drop, &controls::FileDrop::fileDropped, this, &TForm1::openHandedFile,
+            Qt::QueuedConnection);
 }
 
 void TForm1::setErrorBox(ErrorBox box) {
