@@ -14,6 +14,7 @@
 
 #include "input_limit.h"
 #include "spin_button.h"
+#include "spin_edit_accessible.h"
 #include "whole_number.h"
 
 namespace controls {
@@ -57,6 +58,7 @@ SpinEdit::SpinEdit(QWidget* parent)
       limit_(new InputLimit(edit_)),
       shownText_(QStringLiteral("0")),
       beep_([] { QApplication::beep(); }) {
+    installSpinEditAccessibility();
     limit_->setTextBefore(shownText_);
     edit_->setValidator(limit_);
     writeText(shownText_);
