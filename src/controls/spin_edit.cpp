@@ -2,9 +2,11 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QScopeGuard>
 #include <QWheelEvent>
 #include <algorithm>
@@ -12,6 +14,7 @@
 
 #include "input_limit.h"
 #include "spin_button.h"
+#include "spin_edit_accessible.h"
 #include "whole_number.h"
 
 namespace controls {
@@ -55,6 +58,7 @@ SpinEdit::SpinEdit(QWidget* parent)
       limit_(new InputLimit(edit_)),
       shownText_(QStringLiteral("0")),
       beep_([] { QApplication::beep(); }) {
+    installSpinEditAccessibility();
     limit_->setTextBefore(shownText_);
     edit_->setValidator(limit_);
     writeText(shownText_);
@@ -120,6 +124,16 @@ bool SpinEdit::eventFilter(QObject* watched, QEvent* event) {
             return false;
         case QEvent::ContextMenu:
             showContextMenu(static_cast<QContextMenuEvent&>(*event).globalPos());
+            return true;
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop:
+            // A dragged file or link is not text for the field: its URL would land
+            // in it. Refused, the drag goes on to the window.
+            if (const QMimeData* data = static_cast<QDropEvent&>(*event).mimeData();
+                !data || !data->hasUrls())
+                return false;
+            event->ignore();
             return true;
         default:
             return false;

@@ -1,7 +1,9 @@
 #include "Unit1.h"
 
+#include <QAbstractItemView>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCompleter>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileDialog>
@@ -12,6 +14,7 @@
 #include "character_file.h"
 #include "edited_rows.h"
 #include "error_box.h"
+#include "file_drop.h"
 #include "report_list.h"
 #include "row_errors.h"
 #include "skill_names.h"
@@ -29,6 +32,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     createInfoPage();
     setFocusOrder();
     connectHandlers();
+    acceptFileDrops();
     guard([this] { FormCreate(); });
 }
 
@@ -64,6 +68,14 @@ void TForm1::connectHandlers() {
     connectGuarded(ListView2, &controls::ReportList::listClicked, &TForm1::ListView2Click);
     connectGuarded(SpinEdit2, &controls::SpinEdit::changed, &TForm1::SpinEdit2Change);
     connectGuarded(Button4, &QPushButton::clicked, &TForm1::Button4Click);
+}
+
+void TForm1::acceptFileDrops() {
+    auto* drop = new controls::FileDrop(this);
+    // Opened once the drop has returned: the dragging program waits for the
+    // drop's answer, and a failure's message box would keep it waiting.
+    connect(drop, &controls::FileDrop::fileDropped, this, &TForm1::openHandedFile,
+            Qt::QueuedConnection);
 }
 
 void TForm1::setErrorBox(ErrorBox box) {
@@ -102,9 +114,15 @@ std::optional<QString> TForm1::runOpenDialog() {
         OpenDialog1 = new QFileDialog(this);
         OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
         OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
-        // Accepts a name that does not exist; the open then reports it.
+        // Accepts a name that does not exist; the open then reports it. The
+        // desktop's own chooser, where the toolkit has one, may refuse such a name.
         OpenDialog1->setFileMode(QFileDialog::AnyFile);
-        OpenDialog1->setOption(QFileDialog::DontUseNativeDialog);
+        // Qt's dialog closes on the Enter that its name field's completion list
+        // sees, and that list, a window of its own, would stay on screen.
+        connect(OpenDialog1, &QDialog::finished, this, [this] {
+            for (QCompleter* completer : OpenDialog1->findChildren<QCompleter*>())
+                completer->popup()->hide();
+        });
     }
     if (OpenDialog1->exec() != QDialog::Accepted)
         return std::nullopt;

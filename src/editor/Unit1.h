@@ -144,6 +144,7 @@ class TForm1 : public QWidget {
     void createInfoPage();
     void setFocusOrder();
     void connectHandlers();
+    void acceptFileDrops();
     std::optional<QString> runOpenDialog();
 
     template <class Sender, class Signal, class... Args>

@@ -20,6 +20,7 @@
 #include "pictures.h"
 #include "report_list.h"
 #include "skill_names.h"
+#include "spin_button.h"
 #include "spin_edit.h"
 #include "str_holder.h"
 
@@ -63,13 +64,25 @@ QWidget* page(QTabWidget* pages, const char* name, const char* caption) {
     return sheet;
 }
 
-controls::SpinEdit* spinEdit(QWidget* parent, const char* name, int maxLength, int maxValue) {
+// The field's text carries its name too: the keyboard focus goes to the text.
+controls::SpinEdit* spinEdit(QWidget* parent, const char* name, int maxLength, int maxValue,
+                             const QString& accessibleName) {
     auto* control = place(new controls::SpinEdit(parent), name, 5, 110, 90, 21);
     control->setMaxLength(maxLength);
     control->setMaxValue(maxValue);
     control->setText(QStringLiteral("0"));
     control->setEnabled(false);
+    control->setAccessibleName(accessibleName);
+    control->lineEdit()->setAccessibleName(accessibleName);
+    control->spinButton()->setAccessibleName(QStringLiteral("Step"));
     return control;
+}
+
+// The label names its field for assistive technology; the name is the label's
+// text without its colon.
+void labelFor(QLabel* label, QWidget* field, const QString& accessibleName) {
+    label->setBuddy(field);
+    field->setAccessibleName(accessibleName);
 }
 
 QWidget* tabsOf(QTabWidget* pages) {
@@ -136,6 +149,10 @@ void TForm1::createSettingsPage() {
         {QStringLiteral("Normal"), QStringLiteral("Nightmare"), QStringLiteral("Hell")}, 124);
     Label3 = label(TabSheet2, "Label3", QStringLiteral("Profi:"), 10, 158, 24);
     ComboBox4 = choice(TabSheet2, "ComboBox4", {QStringLiteral("No"), QStringLiteral("Yes")}, 152);
+    labelFor(Label5, Edit2, QStringLiteral("Name"));
+    labelFor(Label6, ComboBox2, QStringLiteral("Class"));
+    labelFor(Label7, ComboBox3, QStringLiteral("Difficult"));
+    labelFor(Label3, ComboBox4, QStringLiteral("Profi"));
 
     PageControl2 = place(new QTabWidget(TabSheet2), "PageControl2", 152, 7, 185, 166);
     TabSheet4 = page(PageControl2, "TabSheet4", "Charakter");
@@ -150,7 +167,8 @@ void TForm1::createAttributePage() {
     QStringList captions;
     for (const auto& row : rows::kAttributeRows) captions.append(QString::fromUtf8(row.caption));
     ListView1->addRows(captions);
-    SpinEdit1 = spinEdit(TabSheet4, "SpinEdit1", 9, 999999999);
+    ListView1->setAccessibleName(QStringLiteral("Attributes"));
+    SpinEdit1 = spinEdit(TabSheet4, "SpinEdit1", 9, 999999999, QStringLiteral("Value"));
     Button3 = button(TabSheet4, "Button3", "Set", 98, 108);
     Button3->setEnabled(false);
 }
@@ -159,7 +177,8 @@ void TForm1::createSkillPage() {
     ListView2 = place(new controls::ReportList(TabSheet5, QStringLiteral("Skills:"), 100, 51),
                       "ListView2", 6, 6, 165, 95);
     ListView2->addRows(QStringList(rows::kSkillRowCount, QString()));
-    SpinEdit2 = spinEdit(TabSheet5, "SpinEdit2", 3, 255);
+    ListView2->setAccessibleName(QStringLiteral("Skills"));
+    SpinEdit2 = spinEdit(TabSheet5, "SpinEdit2", 3, 255, QStringLiteral("Skill points"));
     Button4 = button(TabSheet5, "Button4", "Set", 98, 108);
     Button4->setEnabled(false);
 }
@@ -169,6 +188,7 @@ void TForm1::createInfoPage() {
     ListBox1->setItemDelegate(new controls::FixedHeightDelegate(kItemHeight, ListBox1));
     ListBox1->setUniformItemSizes(true);
     for (const char* line : editor::kInfoLines) ListBox1->addItem(QString::fromUtf8(line));
+    ListBox1->setAccessibleName(QStringLiteral("About"));
     Image2 = label(TabSheet3, "Image2", QString(), 296, 12, 32, 32);
     Image2->setPixmap(QPixmap::fromImage(editor::programIcon()));
 }

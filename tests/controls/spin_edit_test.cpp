@@ -2,11 +2,14 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDropEvent>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTest>
+#include <QUrl>
 #include <QVBoxLayout>
 #include <chrono>
 #include <functional>
@@ -173,6 +176,45 @@ Action wheel() {
                        Qt::NoScrollPhase, false);
         QApplication::sendEvent(edit, &up);
     };
+}
+
+// A drag over the middle of the text, dropped there when the field takes it,
+// sent to the line edit as the window hands it on.
+Action drop(std::function<void(QMimeData&)> fill, bool taken) {
+    return [=](FieldWindow& w) {
+        QMimeData data;
+        fill(data);
+        QLineEdit* edit = w.field->lineEdit();
+        const QPoint at = edit->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(edit, &enter);
+        QDragMoveEvent move(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(edit, &move);
+        EXPECT_EQ(move.isAccepted(), taken);
+        if (!move.isAccepted()) {
+            QDragLeaveEvent leave;
+            QApplication::sendEvent(edit, &leave);
+            return;
+        }
+        QDropEvent dropped(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::NoButton, {});
+        QApplication::sendEvent(edit, &dropped);
+        EXPECT_TRUE(dropped.isAccepted());
+    };
+}
+
+Action dropText(const char* text, bool taken = true) {
+    return drop([=](QMimeData& data) { data.setText(QString::fromUtf8(text)); }, taken);
+}
+
+// As a file manager offers a file: a URL list and the URL as text.
+Action dropFile() {
+    return drop(
+        [](QMimeData& data) {
+            const QUrl url = QUrl::fromLocalFile(QStringLiteral("/tmp/hero.chr"));
+            data.setUrls({url});
+            data.setText(url.toString());
+        },
+        false);
 }
 
 Action setMaxValue(int maxValue) {
@@ -404,6 +446,15 @@ const FieldCase fieldCases[] = {
      .expected = "4",
      .changes = 1},
 
+    // Dropped text goes in unfiltered, as pasted text does, cut at the maximum
+    // length; a dragged file or link is not the field's text.
+    {.name = "DroppedTextCutAtMaxLength",
+     .maxLength = 4,
+     .actions = {dropText("a1b2c3")},
+     .expected = "a1b2",
+     .changes = 1},
+    {.name = "DroppedFileIsNotText", .start = "5", .actions = {dropFile()}, .expected = "5"},
+
     // The program's own writes: shown whole, never brought into range, raised once.
     {.name = "ProgramTextShownWhole",
      .start = "0",
@@ -428,7 +479,8 @@ const FieldCase fieldCases[] = {
     // A disabled field takes neither typing nor stepping.
     {.name = "DisabledTakesNothing",
      .start = "5",
-     .actions = {disable(), type("1x"), key(Qt::Key_Up), clickButton(Half::Up)},
+     .actions = {disable(), type("1x"), key(Qt::Key_Up), clickButton(Half::Up),
+                 dropText("7", false)},
      .expected = "5"},
 };
 

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
 
+#include "character_file_builder.h"
 #include "form_fixture.h"
 
 namespace {
@@ -55,12 +60,53 @@ TEST_F(OpenDialogTest, IsMadeOnFirstUseStartsInTheCurrentFolderAndAcceptsAMissin
     ASSERT_NE(seen, nullptr);
     EXPECT_EQ(seen, form.OpenDialog1);
     EXPECT_EQ(seen->objectName(), "OpenDialog1");
+    EXPECT_FALSE(seen->testOption(QFileDialog::DontUseNativeDialog));
     EXPECT_EQ(QDir(seen->directory()).canonicalPath(), QDir(folder.path()).canonicalPath());
     EXPECT_EQ(seen->nameFilters(), QStringList({QStringLiteral("All Files (*)")}));
     EXPECT_TRUE(seen->defaultSuffix().isEmpty());
     ASSERT_TRUE(chosen.has_value());
     EXPECT_EQ(QFileInfo(*chosen).fileName(), "missing.chr");
     EXPECT_FALSE(QFileInfo::exists(*chosen));
+}
+
+// Typing lets the name's completion list open; the Enter that accepts the
+// dialog must not leave it on screen over the window.
+TEST_F(OpenDialogTest, EnterOpensTheTypedFileAndLeavesNoCompletionListOnScreen) {
+    const std::string path = testsupport::CharacterFileBuilder().name("Typed").writeTo(
+        QDir(folder.path()).filePath(QStringLiteral("typed.chr")).toStdString());
+    QStringList shown;
+    form.setErrorBox([&shown](const QString&, const QString& message) { shown.append(message); });
+    form.PageControl1->setCurrentWidget(form.TabSheet2);
+
+    QFileDialog* seen = nullptr;
+    QAbstractItemView* completions = nullptr;
+    {
+        ModalWatcher watcher([&](QWidget* modal) {
+            seen = qobject_cast<QFileDialog*>(modal);
+            auto* nameEdit = modal->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            if (!seen || !nameEdit || !nameEdit->completer()) {
+                ADD_FAILURE() << "not Qt's file dialog with a completing name field";
+                modal->close();
+                return;
+            }
+            // Qt starts a new dialog in the folder the last one left.
+            seen->setDirectory(folder.path());
+            completions = nameEdit->completer()->popup();
+            QTest::keyClicks(nameEdit, QStringLiteral("typed"));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return completions->isVisible(); }, 2000));
+            QTest::keyClicks(nameEdit, QStringLiteral(".chr"));
+            QTest::keyClick(nameEdit, Qt::Key_Return);
+        });
+        QTest::mouseClick(form.Button1, Qt::LeftButton);
+        ASSERT_TRUE(watcher.seen());
+    }
+    ASSERT_NE(seen, nullptr);
+    EXPECT_TRUE(shown.isEmpty()) << shown.join('\n').toStdString();
+    EXPECT_EQ(form.Edit2->text(), "Typed");
+    ASSERT_NE(completions, nullptr);
+    QTest::qWait(300);
+    EXPECT_FALSE(completions->isVisible());
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 }
 
 TEST_F(OpenDialogTest, CancelChoosesNothing) {
