@@ -1,6 +1,12 @@
 // Any readable character file, saved back: unedited it stays byte-for-byte the
 // same; with every value changed, exactly the regions change, in the save's
 // order, and the file reads back as saved. No save leaves a new file behind.
+#include <stdlib.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
 #include "character_file.h"
 #include "errors.h"
 #include "layout_reference.h"
@@ -19,9 +25,26 @@ charfile::CharacterImage everyValueChanged(charfile::CharacterImage image) {
     return image;
 }
 
+// Every save makes a backup under XDG_DATA_HOME: a scratch one, never the
+// machine's own.
+struct ScratchDataHome {
+    std::string path;
+    ScratchDataHome() {
+        path = (std::filesystem::temp_directory_path() / "duskmarrow-fuzz-data-XXXXXX").string();
+        if (::mkdtemp(path.data()) == nullptr)
+            fuzz::fail("no scratch data folder");
+        ::setenv("XDG_DATA_HOME", path.c_str(), 1);
+    }
+    ~ScratchDataHome() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const ScratchDataHome dataHome;
     static const fuzz::ScratchFile file;
     file.write(data, size);
     charfile::CharacterImage first;

@@ -1,6 +1,7 @@
 #include "startup.h"
 
 #include <QApplication>
+#include <csignal>
 
 #include "Unit1.h"
 #include "application_setup.h"
@@ -8,6 +9,7 @@
 namespace editor {
 
 int runEditor(int argc, char* argv[]) {
+    std::signal(SIGXFSZ, SIG_IGN);  // a file-size limit fails the save (112), never kills it
     QApplication app(argc, argv);
     prepareApplication(app);
     TForm1 Form1;
