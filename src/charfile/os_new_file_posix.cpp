@@ -70,12 +70,19 @@ std::optional<NewFile> createNewFile(const std::string& folder, const std::strin
 }
 
 int nameUnnamed(NewFile& file, const std::string& name) {
-    // AT_EMPTY_PATH would need a capability on older kernels; /proc does not.
-    const std::string self = "/proc/self/fd/" + std::to_string(FileFactory::descriptor(file.file));
+    const int fd = FileFactory::descriptor(file.file);
     const std::string target = joinPath(file.folder, name);
-    if (systemCall(Call::Link, [&] {
+    // The file's own descriptor is the shortest way; older kernels want a
+    // capability for it, /proc does not.
+    int result = systemCall(
+        Call::Link, [&] { return ::linkat(fd, "", AT_FDCWD, target.c_str(), AT_EMPTY_PATH); });
+    if (result == -1 && (errno == EPERM || errno == ENOENT || errno == EINVAL)) {
+        const std::string self = "/proc/self/fd/" + std::to_string(fd);
+        result = systemCall(Call::Link, [&] {
             return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW);
-        }) == -1)
+        });
+    }
+    if (result == -1)
         return errno;
     file.name = name;
     return 0;

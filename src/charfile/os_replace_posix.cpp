@@ -104,7 +104,8 @@ Attempt replaceThroughNewFile(const std::string& target, const struct stat& orig
             discardNewFile(*fresh);
             return Attempt::CannotName;
         }
-        fresh->file.close();
+        // Named only now, and renamed at once: a crash in between is the one
+        // moment that leaves a file beside the target.
         const std::string from = joinPath(fresh->folder, fresh->name);
         if (systemCall(Call::Rename, [&] { return ::rename(from.c_str(), target.c_str()); }) ==
             -1) {
@@ -113,12 +114,16 @@ Attempt replaceThroughNewFile(const std::string& target, const struct stat& orig
             discardNewFile(*fresh);
             return Attempt::InPlace;
         }
+        fresh->name.clear();  // it is the target now
     } catch (const EInOutError&) {
         // The failure being raised is what the user must see; a leftover hidden
         // file is the lesser harm when even the removal fails.
         discardNewFile(*fresh);
         throw;
     }
+    // After the commit: the bytes were flushed before the rename, so what a
+    // close could still report no longer concerns them.
+    File closing = std::move(fresh->file);
     return Attempt::Renamed;
 }
 

@@ -261,11 +261,16 @@ TEST_F(SaveAccess, NewFileIsUnnamedUntilJustBeforeTheRename) {
     charfile::os::setFaultHook({});
     EXPECT_EQ(whileWriting, Names{"hero.chr"});
 
-    for (const auto& [call, occurrence, error] :
-         {std::tuple{Call::CreateTemp, 1, EOPNOTSUPP}, std::tuple{Call::Link, 1, ENOENT}}) {
+    // No O_TMPFILE; no way to name an unnamed file (neither by its descriptor nor /proc).
+    const std::vector<std::vector<std::tuple<Call, std::size_t, int>>> refusals = {
+        {{Call::CreateTemp, 1, EOPNOTSUPP}},
+        {{Call::Link, 1, ENOENT}, {Call::Link, 2, ENOENT}},
+    };
+    for (const auto& refusal : refusals) {
         image.SkillBlock[2] = static_cast<std::uint8_t>(image.SkillBlock[2] + 1);
         testsupport::FaultInjector faults;
-        faults.fail(call, static_cast<std::size_t>(occurrence), testsupport::failWith(error));
+        for (const auto& [call, occurrence, error] : refusal)
+            faults.fail(call, occurrence, testsupport::failWith(error));
         image = charfile::SaveCharacter(path, image);
         EXPECT_EQ(testsupport::readOutcome(path), "read");
         EXPECT_EQ(readFileBytes(path)[0], builder.bytes()[0]);
