@@ -1,7 +1,9 @@
 // The open and the save of a whole character against the bare system calls
 // they cannot avoid, on a 661-byte file and on a 1 MiB file with the same
-// first bytes.
+// first bytes. The save's figure includes its backup.
 #include <benchmark/benchmark.h>
+
+#include <stdlib.h>
 
 #include <array>
 
@@ -74,12 +76,15 @@ BENCHMARK(saveFloor)->Name("save/floor")->Arg(kSmall)->Arg(kLarge)->UseRealTime(
 
 int main(int argc, char** argv) {
     gScratchBase = bench::scratchBase(argc, argv);
+    // The saves' backups go to a scratch data folder, never the machine's own.
+    const bench::ScratchFolder dataHome{gScratchBase};
+    ::setenv("XDG_DATA_HOME", dataHome.path().c_str(), 1);
     const std::string small = "/" + std::to_string(kSmall);
     const std::string large = "/" + std::to_string(kLarge);
     bench::RatioReporter reporter(
         {
-            {"open/ReadCharacter" + small, "open/floor" + small, 2.0},
-            {"open/ReadCharacter" + large, "open/floor" + large, 2.0},
+            {"open/ReadCharacter" + small, "open/floor" + small, 1.25},
+            {"open/ReadCharacter" + large, "open/floor" + large, 1.25},
             {"save/SaveCharacter" + small, "save/floor" + small, 1.5},
             {"save/SaveCharacter" + large, "save/floor" + large, 1.5},
         },

@@ -1,6 +1,7 @@
 #include "posix_floors.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -26,9 +27,13 @@ void writeAll(int fd, const std::uint8_t* bytes, std::size_t count, const std::s
 }
 
 void bareOpenRead(const std::string& path, std::uint8_t* buffer, std::size_t count) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         throwSystemError("open " + path);
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        throwSystemError("fstat " + path);
     }
     if (::read(fd, buffer, count) != static_cast<ssize_t>(count)) {
         throwSystemError("read " + path);

@@ -9,7 +9,8 @@
 
 namespace bench {
 
-// open, one read of `count` bytes, close.
+// open (read and write, never waiting, no controlling terminal), fstat to see
+// that it is a regular file, one read of `count` bytes, close.
 void bareOpenRead(const std::string& path, std::uint8_t* buffer, std::size_t count);
 
 // A new file beside `target`, one write of `bytes`, fsync, close, rename over

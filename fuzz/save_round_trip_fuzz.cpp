@@ -1,10 +1,13 @@
 // Any readable character file, saved back: unedited it stays byte-for-byte the
 // same; with every value changed, exactly the regions change, in the save's
 // order, and the file reads back as saved. No save leaves a new file behind.
+#include <string>
+
 #include "character_file.h"
 #include "errors.h"
 #include "fuzz_check.h"
 #include "layout_reference.h"
+#include "scratch_data_home.h"
 #include "temp_dir.h"
 
 namespace {
@@ -23,6 +26,8 @@ charfile::CharacterImage everyValueChanged(charfile::CharacterImage image) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    // Every save makes a backup: into a scratch data folder, never the machine's own.
+    static const testsupport::ScratchDataHome dataHome;
     // A save flushes to disk; in memory that costs nothing, so the fuzzer stays fast.
     static const testsupport::TempDir folder(testsupport::memoryBackedBase());
     static const std::string path = folder.file("character.chr");

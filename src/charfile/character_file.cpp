@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "backup.h"
 #include "errors.h"
 #include "os_file.h"
 #include "region_codec.h"
@@ -49,10 +50,15 @@ std::int64_t endOfLastRegion(const CharacterImage& image) {
     return end;
 }
 
-void readMore(os::File& file, std::vector<std::uint8_t>& bytes, std::int64_t upTo) {
+// The end of the last region of the largest layout (both presence bytes 0xFF):
+// the open asks for this much at once and takes what the layout needs.
+constexpr std::size_t kLargestCharacterEnd = 661;
+
+// A read may give less than asked for; only then is more read, up to `upTo`.
+void readUpTo(os::File& file, std::vector<std::uint8_t>& bytes, std::int64_t upTo) {
     const std::size_t had = bytes.size();
-    if (had < kFixedPartEnd || upTo <= static_cast<std::int64_t>(had))
-        return;  // the file ended already, or everything is there
+    if (upTo <= static_cast<std::int64_t>(had))
+        return;
     bytes.resize(static_cast<std::size_t>(upTo));
     bytes.resize(had + file.readUpTo(bytes.data() + had, bytes.size() - had));
 }
@@ -60,20 +66,36 @@ void readMore(os::File& file, std::vector<std::uint8_t>& bytes, std::int64_t upT
 const char* const kChangedMessage =
     "The character file has changed since it was opened; open it again.";
 
-// The save writes at the image's offsets, so it goes ahead only while the file's
-// presence bytes still give those offsets and every region lies inside the file.
-void checkLayoutUnchanged(const std::vector<std::uint8_t>& bytes, const CharacterImage& image) {
-    if (bytes.size() <= static_cast<std::size_t>(kWealthPresenceOffset))
-        throw ECharacterFileError(kChangedMessage);
-    const std::uint8_t statByte = bytes[kStatPresenceOffset];
-    const std::uint8_t wealthByte = bytes[kWealthPresenceOffset];
-    const auto stat = statLayout(statByte);
-    const auto wealth = wealthLayout(wealthByte);
-    if (statByte != image.StatPresence || wealthByte != image.WealthPresence || !stat || !wealth)
+bool sameAt(const std::vector<std::uint8_t>& now, const std::vector<std::uint8_t>& seen,
+            std::int64_t offset, std::size_t size) {
+    const auto from = static_cast<std::ptrdiff_t>(offset);
+    return std::equal(now.begin() + from, now.begin() + from + static_cast<std::ptrdiff_t>(size),
+                      seen.begin() + from);
+}
+
+// The save writes every region at the image's offsets, so it goes ahead only
+// while the file holds, wherever the editor reads, what the editor last saw
+// there: otherwise the game saved meanwhile, and its values would be undone.
+void checkUnchangedSinceSeen(const std::vector<std::uint8_t>& bytes, const CharacterImage& image) {
+    const auto stat = statLayout(image.StatPresence);
+    const auto wealth = wealthLayout(image.WealthPresence);
+    if (!stat || !wealth)
         throw ECharacterFileError(kChangedMessage);
     CharacterImage expected = image;
     applyLayout(expected, *stat, *wealth);
-    if (expected != image || endOfLastRegion(image) > static_cast<std::int64_t>(bytes.size()))
+    const auto end = static_cast<std::size_t>(endOfLastRegion(image));
+    const auto& seen = image.SeenBytes;
+    if (expected != image || seen.size() < end || bytes.size() < end ||
+        seen[kStatPresenceOffset] != image.StatPresence ||
+        seen[kWealthPresenceOffset] != image.WealthPresence)
+        throw ECharacterFileError(kChangedMessage);
+    bool same = sameAt(bytes, seen, kStatPresenceOffset, 2);
+    for (Region region : {Region::Header, Region::Attributes, Region::Vitals, Region::Wealth,
+                          Region::Skills, Region::LevelWord}) {
+        const Extent extent = extentOf(region, image);
+        same = same && sameAt(bytes, seen, extent.offset, extent.size);
+    }
+    if (!same)
         throw ECharacterFileError(kChangedMessage);
 }
 
@@ -88,8 +110,9 @@ std::vector<std::uint8_t> currentBytes(const std::string& path) {
 
 CharacterImage ReadCharacter(const std::string& path) {
     auto file = os::File::openExisting(path);
-    std::vector<std::uint8_t> bytes(kFixedPartEnd);
-    bytes.resize(file.readUpTo(bytes.data(), bytes.size()));
+    std::vector<std::uint8_t> bytes(kLargestCharacterEnd);
+    bytes.resize(file.readOnce(bytes.data(), bytes.size()));
+    readUpTo(file, bytes, kFixedPartEnd);
 
     CharacterImage image;
     take(bytes, Region::Header, image);
@@ -104,15 +127,19 @@ CharacterImage ReadCharacter(const std::string& path) {
         throw unknownLayout(kStatPresenceOffset, image.StatPresence);
     applyLayout(image, *stat, *wealth);
 
-    readMore(file, bytes, endOfLastRegion(image));
+    const std::int64_t end = endOfLastRegion(image);
+    readUpTo(file, bytes, end);
     for (Region region : kDerivedRegions) take(bytes, region, image);
     file.close();
+    bytes.resize(static_cast<std::size_t>(end));
+    image.SeenBytes = std::move(bytes);
     return image;
 }
 
-void SaveCharacter(const std::string& path, const CharacterImage& image) {
+CharacterImage SaveCharacter(const std::string& path, const CharacterImage& image) {
     auto bytes = currentBytes(path);
-    checkLayoutUnchanged(bytes, image);
+    checkUnchangedSinceSeen(bytes, image);
+    const Backup backup = Backup::write(path, bytes);
     // In the order of the region writers, so that shared bytes end as they would.
     for (Region region : {Region::Header, Region::Attributes, Region::Vitals, Region::Wealth,
                           Region::Skills, Region::LevelWord}) {
@@ -121,7 +148,11 @@ void SaveCharacter(const std::string& path, const CharacterImage& image) {
             region, image,
             std::span(bytes).subspan(static_cast<std::size_t>(extent.offset), extent.size));
     }
-    os::replaceContents(path, bytes);
+    os::replaceContents(path, bytes, [&] { backup.makeDurable(); });
+    CharacterImage saved = image;
+    saved.SeenBytes.assign(bytes.begin(),
+                           bytes.begin() + static_cast<std::ptrdiff_t>(endOfLastRegion(image)));
+    return saved;
 }
 
 }  // namespace charfile

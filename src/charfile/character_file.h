@@ -9,17 +9,20 @@
 namespace charfile {
 
 // Reads every region into a fresh image, deriving the offsets from the presence
-// bytes (563 is checked first, then 562). Reads the file once, only as far as
-// the last region. Raises EInOutError with the code that a region-by-region read
-// would raise first, or ECharacterFileError for a presence value outside its
-// table ("Unknown character file layout: the byte at offset 562 is 0x12.").
+// bytes (563 is checked first, then 562), and keeps the bytes it saw as the
+// image's SeenBytes. Only a regular file is read (else code 5), in one read. Raises EInOutError
+// with the code that a region-by-region read would raise first, or ECharacterFileError for a
+// presence value outside its table ("Unknown character file layout: the byte at offset 562 is
+// 0x12.").
 CharacterImage ReadCharacter(const std::string& path);
 
 // Writes header, attributes, vitals, wealth, skills and the level word of
-// `image` into the file, in that order, as one replacement of the whole file.
-// Refuses (ECharacterFileError, nothing written) a file whose presence bytes
-// differ from the image's or that is too short for its regions. On any failure
-// the file is byte-for-byte as it was.
-void SaveCharacter(const std::string& path, const CharacterImage& image);
+// `image` into the file, in that order, as one replacement of the whole file,
+// after a backup of the file as it was (Backup). Refuses (ECharacterFileError,
+// nothing written) a file that differs from the image's SeenBytes wherever the
+// editor reads: the regions, the presence bytes, the level word. On any failure
+// the file is byte-for-byte as it was. Returns `image` with the SeenBytes the
+// save left, the reference for the next save.
+CharacterImage SaveCharacter(const std::string& path, const CharacterImage& image);
 
 }  // namespace charfile

@@ -1,10 +1,20 @@
 #include "character_image.h"
 
 #include <algorithm>
+#include <tuple>
 
 #include "little_endian.h"
 
 namespace charfile {
+
+bool operator==(const CharacterImage& a, const CharacterImage& b) {
+    const auto values = [](const CharacterImage& i) {
+        return std::tie(i.HeaderBlock, i.AttributeBlock, i.VitalsBlock, i.WealthBlock, i.SkillBlock,
+                        i.StatPresence, i.WealthPresence, i.VitalsOffset, i.LevelOffset,
+                        i.WealthOffset, i.SkillOffset, i.LevelWord);
+    };
+    return values(a) == values(b);
+}
 
 std::string characterName(const CharacterImage& image) {
     const auto* first = image.HeaderBlock.data();

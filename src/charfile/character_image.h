@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "layout.h"
 
@@ -24,7 +25,13 @@ struct CharacterImage {
     // The level word: filled by the whole-character read, written by the save.
     std::uint16_t LevelWord = 0;
 
-    friend bool operator==(const CharacterImage&, const CharacterImage&) = default;
+    // The file's bytes up to the end of the last region as the editor last saw
+    // them: at the open, or as its own last save left them. A save goes ahead
+    // only while the file still holds them wherever the editor reads. Not part
+    // of the character: two images of the same values are equal.
+    std::vector<std::uint8_t> SeenBytes;
+
+    friend bool operator==(const CharacterImage& a, const CharacterImage& b);
 };
 
 // The name's single-byte characters, up to the first zero byte (at most 15).

@@ -23,4 +23,8 @@ std::string ioErrorMessage(int errorCode) {
     }
 }
 
+EBackupError::EBackupError(const std::string& folder, int errorCode)
+    : Exception("The backup copy could not be written to \"" + folder +
+                "\": " + ioErrorMessage(errorCode) + ". Nothing was saved.") {}
+
 }  // namespace charfile

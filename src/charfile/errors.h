@@ -34,4 +34,11 @@ class ECharacterFileError final : public Exception {
     using Exception::Exception;
 };
 
+// A backup of the file that could not be written; the save stopped before it
+// touched the file.
+class EBackupError final : public Exception {
+  public:
+    EBackupError(const std::string& folder, int errorCode);
+};
+
 }  // namespace charfile

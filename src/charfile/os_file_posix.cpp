@@ -85,7 +85,9 @@ int closeDescriptor(int fd) {
 File::File(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
 
 File::File(File&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), path_(std::move(other.path_)) {}
+    : fd_(std::exchange(other.fd_, -1)),
+      path_(std::move(other.path_)),
+      sizeAtOpen_(other.sizeAtOpen_) {}
 
 File& File::operator=(File&& other) noexcept {
     if (this != &other) {
@@ -93,6 +95,7 @@ File& File::operator=(File&& other) noexcept {
             closeDescriptor(fd_);
         fd_ = std::exchange(other.fd_, -1);
         path_ = std::move(other.path_);
+        sizeAtOpen_ = other.sizeAtOpen_;
     }
     return *this;
 }
@@ -105,10 +108,21 @@ File::~File() {
 }
 
 File File::openExisting(const std::string& path) {
-    const int fd = systemCall(Call::Open, [&] { return ::open(path.c_str(), O_RDWR | O_CLOEXEC); });
+    // O_NONBLOCK: opening a pipe or a device must not wait; nothing but a
+    // regular file is read, so the flag changes nothing for what is kept.
+    const int fd = systemCall(Call::Open, [&] {
+        return ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    });
     if (fd == -1)
         raiseFromErrno(errno, path);
-    return File(fd, path);
+    File file(fd, path);
+    struct stat info {};
+    if (systemCall(Call::Stat, [&] { return ::fstat(fd, &info); }) == -1)
+        raiseFromErrno(errno, path);
+    if (!S_ISREG(info.st_mode))
+        raiseFromErrno(EACCES, path);
+    file.sizeAtOpen_ = std::max<std::int64_t>(info.st_size, 0);
+    return file;
 }
 
 void File::seek(std::int64_t offset) {
@@ -137,14 +151,20 @@ std::size_t File::readUpTo(void* buffer, std::size_t count) {
     return done;
 }
 
-std::vector<std::uint8_t> File::readToEnd() {
-    // The first piece holds the whole file: growing the buffer 4 KiB at a time
-    // touched fresh memory on every save and made a large file's save cost many
-    // times its write. Later pieces only for a file that grows meanwhile.
-    struct stat info {};
-    if (systemCall(Call::Stat, [&] { return ::fstat(fd_, &info); }) == -1)
+std::size_t File::readOnce(void* buffer, std::size_t count) {
+    const ssize_t got =
+        transferCall(Call::Read, count, [&](std::size_t n) { return ::read(fd_, buffer, n); });
+    if (got == -1)
         raiseFromErrno(errno, path_);
-    std::size_t chunk = static_cast<std::size_t>(std::max<off_t>(info.st_size, 0)) + 1;
+    return static_cast<std::size_t>(got);
+}
+
+std::vector<std::uint8_t> File::readToEnd() {
+    // The first piece holds the whole file as the open found it: growing the
+    // buffer 4 KiB at a time touched fresh memory on every save and made a large
+    // file's save cost many times its write. Later pieces only for a file that
+    // grows meanwhile.
+    std::size_t chunk = static_cast<std::size_t>(sizeAtOpen_) + 1;
     std::vector<std::uint8_t> bytes;
     for (;;) {
         const std::size_t had = bytes.size();

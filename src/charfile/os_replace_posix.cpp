@@ -6,7 +6,9 @@
 #include <memory>
 
 #include "errors.h"
+#include "os_attributes_posix.h"
 #include "os_file.h"
+#include "os_new_file_posix.h"
 #include "posix_call.h"
 
 namespace charfile::os {
@@ -26,10 +28,12 @@ std::string resolveLinks(const std::string& path) {
     return resolved.get();
 }
 
-struct stat statusOf(const std::string& path) {
+struct stat regularFileStatus(const std::string& path) {
     struct stat info {};
     if (systemCall(Call::Stat, [&] { return ::stat(path.c_str(), &info); }) == -1)
         raiseFromErrno(errno, path);
+    if (!S_ISREG(info.st_mode))
+        raiseFromErrno(EACCES, path);
     return info;
 }
 
@@ -38,39 +42,14 @@ std::string folderOf(const std::string& absolutePath) {
     return slash == 0 ? "/" : absolutePath.substr(0, slash);
 }
 
-struct NewFile {
-    File file;
-    std::string path;
-};
-
-// nullopt: the folder takes no new file (EACCES, EPERM), and the caller writes in place.
-std::optional<NewFile> createBeside(const std::string& target) {
-    const auto slash = target.find_last_of('/');
-    std::string name = folderOf(target) + "/." + target.substr(slash + 1, 200) + ".XXXXXX";
-    const int fd = systemCall(Call::CreateTemp, [&] { return ::mkostemp(name.data(), O_CLOEXEC); });
-    if (fd == -1) {
-        if (errno == EACCES || errno == EPERM)
-            return std::nullopt;
-        raiseFromErrno(errno, target);
-    }
-    return NewFile{FileFactory::adopt(fd, target), name};
+std::string nameOf(const std::string& absolutePath) {
+    return absolutePath.substr(absolutePath.find_last_of('/') + 1);
 }
 
-// The owner goes first: changing it may clear the set-id bits that the mode then
-// restores. An owner or group this user may not give is left as created.
-void copyOwnerAndMode(const File& file, const struct stat& original, const std::string& target) {
-    const int fd = FileFactory::descriptor(file);
-    const auto own = [&](uid_t uid, gid_t gid) {
-        return systemCall(Call::Chown, [&] { return ::fchown(fd, uid, gid); });
-    };
-    if (own(original.st_uid, original.st_gid) == -1) {
-        if (errno != EPERM)
-            raiseFromErrno(errno, target);
-        if (own(static_cast<uid_t>(-1), original.st_gid) == -1 && errno != EPERM)
-            raiseFromErrno(errno, target);
-    }
-    if (systemCall(Call::Chmod, [&] { return ::fchmod(fd, original.st_mode & 07777); }) == -1)
-        raiseFromErrno(errno, target);
+bool renameRefused(int error) {
+    // EPERM, EACCES: a sticky folder and another user's file; EBUSY, EXDEV: a
+    // file mounted over another.
+    return error == EPERM || error == EACCES || error == EBUSY || error == EXDEV;
 }
 
 void writeInPlace(const std::string& target, const std::vector<std::uint8_t>& contents) {
@@ -92,31 +71,80 @@ void syncFolder(const std::string& folder) {
     ::close(fd);
 }
 
-}  // namespace
-
-void replaceContents(const std::string& path, const std::vector<std::uint8_t>& contents) {
-    const std::string target = resolveLinks(path);
-    const struct stat original = statusOf(target);
-    auto created = createBeside(target);
-    if (!created) {
-        writeInPlace(target, contents);
-        return;
+// A name beside the target for an unnamed file, just before the rename.
+// false: the system cannot name it.
+bool nameBeside(NewFile& fresh, const std::string& target) {
+    for (unsigned attempt = 0;; ++attempt) {
+        const int error = nameUnnamed(fresh, hiddenName(nameOf(target)));
+        if (error == 0)
+            return true;
+        if (cannotNameUnnamed(error))
+            return false;
+        if (error != EEXIST || attempt == 100)
+            raiseFromErrno(error, target);
     }
+}
+
+enum class Attempt { Renamed, InPlace, CannotName };
+
+Attempt replaceThroughNewFile(const std::string& target, const struct stat& original,
+                              const std::vector<Attribute>& attributes,
+                              const std::vector<std::uint8_t>& contents, bool unnamed) {
+    auto fresh = createNewFile(folderOf(target), nameOf(target), 0600, unnamed, target);
+    if (!fresh)
+        return Attempt::InPlace;
     try {
-        created->file.writeExact(contents.data(), contents.size());
-        copyOwnerAndMode(created->file, original, target);
-        created->file.sync();
-        created->file.close();
-        if (systemCall(Call::Rename,
-                       [&] { return ::rename(created->path.c_str(), target.c_str()); }) == -1)
-            raiseFromErrno(errno, target);
+        fresh->file.writeExact(contents.data(), contents.size());
+        if (!giveOriginalsAccess(fresh->file, original, attributes)) {
+            discardNewFile(*fresh);
+            return Attempt::InPlace;
+        }
+        fresh->file.sync();
+        if (fresh->name.empty() && !nameBeside(*fresh, target)) {
+            discardNewFile(*fresh);
+            return Attempt::CannotName;
+        }
+        // Named only now, and renamed at once: a crash in between is the one
+        // moment that leaves a file beside the target.
+        const std::string from = joinPath(fresh->folder, fresh->name);
+        if (systemCall(Call::Rename, [&] { return ::rename(from.c_str(), target.c_str()); }) ==
+            -1) {
+            if (!renameRefused(errno))
+                raiseFromErrno(errno, target);
+            discardNewFile(*fresh);
+            return Attempt::InPlace;
+        }
+        fresh->name.clear();  // it is the target now
     } catch (const EInOutError&) {
         // The failure being raised is what the user must see; a leftover hidden
         // file is the lesser harm when even the removal fails.
-        systemCall(Call::Remove, [&] { return ::unlink(created->path.c_str()); });
+        discardNewFile(*fresh);
         throw;
     }
-    syncFolder(folderOf(target));
+    // After the commit: the bytes were flushed before the rename, so what a
+    // close could still report no longer concerns them.
+    File closing = std::move(fresh->file);
+    return Attempt::Renamed;
+}
+
+}  // namespace
+
+Replacement replaceContents(const std::string& path, const std::vector<std::uint8_t>& contents,
+                            const std::function<void()>& beforeInPlace) {
+    const std::string target = resolveLinks(path);
+    const struct stat original = regularFileStatus(target);
+    if (const auto attributes = attributesOf(target)) {
+        Attempt attempt = replaceThroughNewFile(target, original, *attributes, contents, true);
+        if (attempt == Attempt::CannotName)
+            attempt = replaceThroughNewFile(target, original, *attributes, contents, false);
+        if (attempt == Attempt::Renamed) {
+            syncFolder(folderOf(target));
+            return Replacement::Renamed;
+        }
+    }
+    beforeInPlace();
+    writeInPlace(target, contents);
+    return Replacement::InPlace;
 }
 
 }  // namespace charfile::os

@@ -246,10 +246,10 @@ void TForm1::Update1Click() {
     if (CurrentFileName.isEmpty())
         return;
     // Every row is converted and checked before the file is touched, and the
-    // file is replaced in one step: a failure leaves it as it was.
-    const charfile::CharacterImage saved = rows::applyEditedRows(image, editedRows());
-    charfile::SaveCharacter(localPath(CurrentFileName), saved);
-    image = saved;
+    // file is replaced in one step: a failure leaves it, and what the next save
+    // compares it with, as it was.
+    const charfile::CharacterImage edited = rows::applyEditedRows(image, editedRows());
+    image = charfile::SaveCharacter(localPath(CurrentFileName), edited);
     Update1->setEnabled(false);
 }
 

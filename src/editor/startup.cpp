@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMetaObject>
+#include <csignal>
 
 #include "Unit1.h"
 #include "application_setup.h"
@@ -10,6 +11,7 @@
 namespace editor {
 
 int runEditor(int argc, char* argv[]) {
+    std::signal(SIGXFSZ, SIG_IGN);  // a file-size limit fails the save (112), never kills it
     CommandLine commandLine = readCommandLine(argc, argv);
     if (commandLine.exitCode)
         return *commandLine.exitCode;

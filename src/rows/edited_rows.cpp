@@ -48,8 +48,12 @@ void putChoices(charfile::CharacterImage& image, const EditedRows& rows) {
         header[charfile::kClassByte] = charfile::classByteFromChoice(*rows.pickedClass);
 }
 
+// After "Set" on "Level" the header's byte is written too, so the value must
+// fit the byte; a word the player did not set goes back as read.
 void putLevel(charfile::CharacterImage& image, const EditedRows& rows) {
-    image.LevelWord = wordRow(rows, kLevelRow);
+    image.LevelWord = static_cast<std::uint16_t>(checkedNumber(rows.attributes[kLevelRow],
+                                                               kAttributeRows[kLevelRow].caption,
+                                                               rows.levelSet ? 0xFF : 0xFFFF));
     if (rows.levelSet)
         image.HeaderBlock[charfile::kLevelByte] = static_cast<std::uint8_t>(image.LevelWord);
 }

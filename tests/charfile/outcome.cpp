@@ -16,6 +16,8 @@ std::string outcomeOf(Step step, const char* success) {
         return "I/O error " + std::to_string(error.ErrorCode()) + ": " + error.what();
     } catch (const charfile::ECharacterFileError& error) {
         return refused(error.what());
+    } catch (const charfile::EBackupError& error) {
+        return std::string("no backup: ") + error.what();
     }
 }
 
@@ -37,6 +39,10 @@ std::string saveOutcome(const std::string& path, const charfile::CharacterImage&
 
 std::string ioError(int code) {
     return "I/O error " + std::to_string(code) + ": " + charfile::ioErrorMessage(code);
+}
+
+std::string noBackup(const std::string& folder, int code) {
+    return std::string("no backup: ") + charfile::EBackupError(folder, code).what();
 }
 
 std::string refused(const std::string& message) {

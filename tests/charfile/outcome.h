@@ -1,6 +1,6 @@
 // What a read or a save of a character file came to, as one comparable text:
 // "read", "saved", "I/O error 100: Lesen nach Dateiende (EOF)" or
-// "refused: <message>". A table of cases then compares a single string.
+// "refused: <message>" or "no backup: <message>". A table of cases then compares a single string.
 #pragma once
 
 #include <string>
@@ -14,5 +14,6 @@ std::string saveOutcome(const std::string& path, const charfile::CharacterImage&
 
 std::string ioError(int code);  // "I/O error 2: Datei nicht gefunden"
 std::string refused(const std::string& message);
+std::string noBackup(const std::string& folder, int code);  // the backup failed with `code`
 
 }  // namespace testsupport

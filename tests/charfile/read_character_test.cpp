@@ -107,6 +107,25 @@ TEST_F(ReadCharacterTest, ReadsNoFurtherThanTheLastRegion) {
     }
 }
 
+// One read of 661 bytes, the end of the largest layout, whatever the layout
+// and the file's size; the regular-file check is one fstat.
+TEST_F(ReadCharacterTest, OpensInOneRead) {
+    for (const auto& [presence, size] :
+         {std::pair{PresencePair{0xCF, 0x1F}, 641}, std::pair{PresencePair{0xCF, 0x1F}, 4096},
+          std::pair{PresencePair{0xFF, 0xFF}, 661}}) {
+        CharacterFileBuilder()
+            .statPresence(presence.stat)
+            .wealthPresence(presence.wealth)
+            .size(static_cast<std::size_t>(size))
+            .writeTo(path);
+        testsupport::FaultInjector recorder;
+        ReadCharacter(path);
+        EXPECT_EQ(recorder.calls(),
+                  (std::vector{os::Call::Open, os::Call::Stat, os::Call::Read, os::Call::Close}))
+            << size;
+    }
+}
+
 std::string layoutError(const std::string& path) {
     try {
         ReadCharacter(path);

@@ -12,6 +12,8 @@
 #include "errors.h"
 #include "fault_injector.h"
 #include "io_error_code.h"
+#include "outcome.h"
+#include "scratch_data_home.h"
 #include "temp_dir.h"
 
 using namespace charfile;
@@ -198,15 +200,18 @@ TEST_F(SaveCharacterTest, ReplacesTheFileAsAWhole) {
     EXPECT_NE(statusOf(path).st_ino, inode);
 }
 
+// The backup makes the save's first new file; the replace makes the second.
+constexpr std::size_t kReplacesNewFile = 1;
+
 TEST_F(SaveCharacterTest, FolderRefusingNewFilesGetsTheBytesInPlace) {
     CharacterFileBuilder().writeTo(path);
     const auto inode = statusOf(path).st_ino;
     CharacterImage image = ReadCharacter(path);
-    for (int error : {EACCES, EPERM}) {
+    for (int error : {EACCES, EPERM, EROFS}) {
         image.SkillBlock[0] = static_cast<std::uint8_t>(error);
         FaultInjector faults;
-        faults.fail(Call::CreateTemp, 0, testsupport::failWith(error));
-        SaveCharacter(path, image);
+        faults.fail(Call::CreateTemp, kReplacesNewFile, testsupport::failWith(error));
+        image = SaveCharacter(path, image);
         EXPECT_EQ(ReadCharacter(path).SkillBlock[0], error);
         EXPECT_EQ(statusOf(path).st_ino, inode);
         EXPECT_EQ(dir.entries(), std::vector<std::string>{"hero.chr"});
@@ -247,12 +252,31 @@ TEST_F(SaveCharacterTest, ImmutableFolderGetsTheBytesInPlace) {
     EXPECT_EQ(dir.entries(), (std::vector<std::string>{"hero-link.chr", "hero.chr"}));
 }
 
-TEST_F(SaveCharacterTest, FailureAtAnyStepBeforeTheRenameLeavesTheOriginal) {
+// An undisturbed save makes its calls in this order, which the table below
+// follows: Open, Stat (fstat), Read..., Close to take the file's bytes; the
+// backup's MakeFolder, ListFolder, CreateTemp, Write..., Link, Close (Remove for
+// old backups); the replace's Stat (links), Stat (kind, mode, owner),
+// ListAttributes and GetAttribute of the original, CreateTemp, Write..., Chown,
+// ListAttributes of the new file, RemoveAttribute, SetAttribute, Chmod, Sync,
+// Link, Close, Rename, then SyncFolder. In place it makes Open, Stat, Write...,
+// Sync, Close on the original, after the backup's Open, Sync, Close, SyncFolder.
+TEST_F(SaveCharacterTest, FailureAtAnyStepBeforeTheRenameLeavesTheOriginalOrWritesInPlace) {
+    const testsupport::ScratchDataHome dataHome;
     CharacterFileBuilder().writeTo(path);
     const auto original = readFileBytes(path);
     CharacterImage image = ReadCharacter(path);
     image.SkillBlock.fill(3);
 
+    // The first save makes the backup folder; the table is of the saves after
+    // it, each into an emptied folder so that it makes the same calls.
+    SaveCharacter(path, image);
+    const auto saved = readFileBytes(path);
+    testsupport::writeFileBytes(path, original);
+    const std::string folder = dataHome.backupsOf("hero.chr");
+    const auto emptyBackups = [&] {
+        for (const auto& entry : fs::directory_iterator(folder)) fs::remove(entry.path());
+    };
+    emptyBackups();
     std::vector<Call> steps;
     {
         FaultInjector recorder;
@@ -260,18 +284,43 @@ TEST_F(SaveCharacterTest, FailureAtAnyStepBeforeTheRenameLeavesTheOriginal) {
         steps = recorder.calls();
     }
     testsupport::writeFileBytes(path, original);
-    const auto rename = std::find(steps.begin(), steps.end(), Call::Rename);
-    ASSERT_NE(rename, steps.end());
-    for (Call needed : {Call::Open, Call::Read, Call::Close, Call::Stat, Call::CreateTemp,
-                        Call::Write, Call::Chown, Call::Chmod, Call::Sync})
-        EXPECT_NE(std::find(steps.begin(), rename, needed), rename);
+    const auto inode = statusOf(path).st_ino;
+    const auto at = [&](Call call) {
+        return std::find(steps.begin(), steps.end(), call) - steps.begin();
+    };
+    const auto backupFrom = at(Call::MakeFolder);
+    const auto backupTo =
+        std::find(steps.begin() + backupFrom, steps.end(), Call::Stat) - steps.begin() - 1;
+    const auto rename = at(Call::Rename);
+    ASSERT_LT(rename, static_cast<std::ptrdiff_t>(steps.size()));
+    ASSERT_LT(backupTo, rename);
+    for (Call needed :
+         {Call::Open, Call::Read, Call::Close, Call::MakeFolder, Call::CreateTemp, Call::Write,
+          Call::Link, Call::Stat, Call::ListAttributes, Call::Chown, Call::Chmod, Call::Sync})
+        EXPECT_LT(at(needed), rename);
 
-    for (std::size_t step = 0; step <= static_cast<std::size_t>(rename - steps.begin()); ++step) {
-        FaultInjector faults;
-        faults.failStep(step, testsupport::failWith(ENOSPC));
-        EXPECT_EQ(ioErrorCode([&] { SaveCharacter(path, image); }), 112) << "step " << step;
-        EXPECT_EQ(readFileBytes(path), original) << "step " << step;
-        EXPECT_EQ(dir.entries(), std::vector<std::string>{"hero.chr"}) << "step " << step;
+    for (std::ptrdiff_t step = 0; step <= rename; ++step) {
+        SCOPED_TRACE("step " + std::to_string(step));
+        emptyBackups();
+        const Call call = steps[static_cast<std::size_t>(step)];
+        // The original's access cannot be given to a new file: in place instead.
+        const bool inPlace = step > backupTo && (call == Call::ListAttributes ||
+                                                 call == Call::Chown || call == Call::Chmod);
+        {
+            FaultInjector faults;
+            faults.failStep(static_cast<std::size_t>(step), testsupport::failWith(ENOSPC));
+            const std::string outcome = testsupport::saveOutcome(path, image);
+            if (inPlace)
+                EXPECT_EQ(outcome, "saved");
+            else if (step >= backupFrom && step <= backupTo)
+                EXPECT_EQ(outcome, testsupport::noBackup(folder, 112));
+            else
+                EXPECT_EQ(outcome, testsupport::ioError(112));
+        }
+        EXPECT_EQ(readFileBytes(path), inPlace ? saved : original);
+        EXPECT_EQ(statusOf(path).st_ino, inode);
+        EXPECT_EQ(dir.entries(), std::vector<std::string>{"hero.chr"});
+        testsupport::writeFileBytes(path, original);
     }
 }
 
@@ -281,7 +330,7 @@ TEST_F(SaveCharacterTest, NewFileThatTakesNoBytesIsDiscarded) {
     CharacterImage image = ReadCharacter(path);
     image.SkillBlock.fill(3);
     FaultInjector faults;
-    faults.fail(Call::Write, 0, testsupport::stopShort());
+    faults.fail(Call::Write, kReplacesNewFile, testsupport::stopShort());
     EXPECT_EQ(ioErrorCode([&] { SaveCharacter(path, image); }), 101);
     EXPECT_EQ(readFileBytes(path), original);
     EXPECT_EQ(dir.entries(), std::vector<std::string>{"hero.chr"});
@@ -294,7 +343,7 @@ TEST_F(SaveCharacterTest, FolderThatCannotBeFlushedStillCountsAsSaved) {
         image.SkillBlock[0] = static_cast<std::uint8_t>(10 + occurrence);
         FaultInjector faults;
         faults.fail(Call::SyncFolder, occurrence, testsupport::failWith(EIO));
-        EXPECT_NO_THROW(SaveCharacter(path, image));
+        EXPECT_NO_THROW(image = SaveCharacter(path, image));
         EXPECT_EQ(ReadCharacter(path).SkillBlock[0], 10 + occurrence);
     }
 }

@@ -19,6 +19,7 @@
 #include "child_process.h"
 #include "immutable_flag.h"
 #include "outcome.h"
+#include "scratch_data_home.h"
 #include "temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -206,7 +207,9 @@ TEST_F(RealFaults, FullFileSystemFailsWithDiskFullAndKeepsTheFile) {
     EXPECT_EQ(outcome, testsupport::ioError(112) + "; filler; hero.chr");
 }
 
-TEST_F(RealFaults, FileSizeLimitFailsWithDiskFullAndKeepsTheFile) {
+// The editor ignores SIGXFSZ; the backup, as large as the file, meets the limit first.
+TEST_F(RealFaults, FileSizeLimitFailsWithDiskFullAndLeavesNothing) {
+    const testsupport::ScratchDataHome dataHome;
     const CharacterImage changed = edited(image);
     const std::string outcome = testsupport::inChild([&] {
         ::signal(SIGXFSZ, SIG_IGN);
@@ -219,9 +222,11 @@ TEST_F(RealFaults, FileSizeLimitFailsWithDiskFullAndKeepsTheFile) {
     });
     if (testsupport::isSkip(outcome))
         GTEST_SKIP() << outcome;
-    EXPECT_EQ(outcome, testsupport::ioError(112));
+    const std::string backups = dataHome.backupsOf("hero.chr");
+    EXPECT_EQ(outcome, testsupport::noBackup(backups, 112));
     EXPECT_EQ(readFileBytes(path), original);
     EXPECT_EQ(dir.entries(), Names{"hero.chr"});
+    EXPECT_EQ(namesIn(backups), Names{});
 }
 
 // With n more descriptors free, n = 0, 1, ...: every save either fails with

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QLabel>
 #include <QMessageBox>
 #include <vector>
 
@@ -99,6 +100,30 @@ TEST_F(FormTest, RealErrorBoxHasAStopIconAndOneOkButton) {
     EXPECT_TRUE(watcher.seen());
     EXPECT_NE(seen, nullptr);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+// A typed "<b>" is part of the message: the real box shows it as typed, never as markup.
+TEST_F(FormTest, RealErrorBoxShowsTheMessageAsPlainText) {
+    const QString message = QStringLiteral("'<b>' ist kein gültiger Integerwert.");
+    QString shownText;
+    ModalWatcher watcher([&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        if (box) {
+            EXPECT_EQ(box->textFormat(), Qt::PlainText);
+            const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            EXPECT_NE(label, nullptr);
+            if (label) {
+                EXPECT_EQ(label->textFormat(), Qt::PlainText);
+                shownText = label->text();
+            }
+            QTest::mouseClick(box->buttons().front(), Qt::LeftButton);
+        } else {
+            modal->close();
+        }
+    });
+    form.guard([] { throw charfile::Exception("'<b>' ist kein gültiger Integerwert"); });
+    EXPECT_TRUE(watcher.seen());
+    EXPECT_EQ(shownText, message);
 }
 
 }  // namespace

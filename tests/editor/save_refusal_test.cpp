@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QClipboard>
+
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -30,6 +33,18 @@ class SaveRefusal : public SessionTest {
         ASSERT_EQ(form.CurrentAttributeRow, form.ListView1->topLevelItem(row));
         QTest::mouseClick(form.Button3, Qt::LeftButton);
         ASSERT_EQ(attribute(row), typed);
+    }
+
+    // Pasted text is not filtered, and text the field cannot read as a whole
+    // number is not brought into range.
+    void pasteAndSet(int row, const QString& text) {
+        form.PageControl2->setCurrentWidget(form.TabSheet4);
+        clickRow(form.ListView1, row);
+        QApplication::clipboard()->setText(text);
+        form.SpinEdit1->lineEdit()->selectAll();
+        QTest::keyClick(form.SpinEdit1->lineEdit(), Qt::Key_V, Qt::ControlModifier);
+        QTest::mouseClick(form.Button3, Qt::LeftButton);
+        ASSERT_EQ(attribute(row), text);
     }
 
     // No key gets a skill past 255 (three characters, brought into range on
@@ -85,8 +100,12 @@ TEST_F(SaveRefusal, ARowThatIsNoNumberOrDoesNotFitStopsTheSaveBeforeTheFile) {
          "'1-1' ist kein gültiger Integerwert."},
         {"Life past 16 bits", [&] { carryFromStrength(rows::kLifeRow, "70000"); },
          "Life: 70000 is out of range (0 to 65535)"},
-        {"Level past the level word", [&] { carryFromStrength(rows::kLevelRow, "65536"); },
-         "Level: 65536 is out of range (0 to 65535)"},
+        {"Level set past its header byte", [&] { carryFromStrength(rows::kLevelRow, "65536"); },
+         "Level: 65536 is out of range (0 to 255)"},
+        {"Level pasted as hex past its byte", [&] { pasteAndSet(rows::kLevelRow, "$12C"); },
+         "Level: 300 is out of range (0 to 255)"},
+        {"Level pasted after a space past its byte", [&] { pasteAndSet(rows::kLevelRow, " 300"); },
+         "Level: 300 is out of range (0 to 255)"},
         {"skill past a byte", [&] { setSkillText(2, "256"); },
          "Skill 3 (Inner Sight): 256 is out of range (0 to 255)"},
         {"Life is checked before Gold",

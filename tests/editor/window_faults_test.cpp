@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <cerrno>
+#include <filesystem>
 #include <memory>
 
 #include "Unit1.h"
@@ -44,9 +45,32 @@ struct FaultCase {
     bool mayMeetTheEnd = false;  // a read stopped where the file ends anyway
 };
 
+// Which part of the action a call belongs to: its failures differ.
+enum class Part {
+    Open,    // "Open..."
+    Save,    // "Save All" outside its backup
+    Backup,  // the backup before the file is touched
+};
+
+QString backupMessage(const QString& windowText) {
+    return QStringLiteral("The backup copy could not be written to \"%1\": %2 Nothing was saved.")
+        .arg(qEnvironmentVariable("XDG_DATA_HOME") +
+                 QStringLiteral("/duskmarrow-editor/backups/hero.chr"),
+             windowText);
+}
+
+std::vector<FaultCase> inBackup(std::vector<FaultCase> cases) {
+    for (FaultCase& c : cases) {
+        if (!c.message.isEmpty())
+            c.message = backupMessage(c.message);
+    }
+    return cases;
+}
+
 // What each kind of call meets on a real system, and what the user then reads.
-std::vector<FaultCase> faultsOf(Call call, bool saving) {
+std::vector<FaultCase> faultsOf(Call call, Part part) {
     const FaultCase partialTransfer{"one byte at a time", testsupport::partial(1), {}};
+    const bool saving = part != Part::Open;
     switch (call) {
         case Call::Open:
             return {{"ENOENT", failWith(ENOENT), kNotFound},
@@ -70,25 +94,45 @@ std::vector<FaultCase> faultsOf(Call call, bool saving) {
         case Call::Stat:
             return {{"EACCES", failWith(EACCES), kDenied}, {"EIO", failWith(EIO), kGeneral}};
         case Call::CreateTemp:
-            // A folder that takes no new file is written in place instead.
-            return {{"EACCES", failWith(EACCES), {}},
+            // A folder that takes no new file is written in place instead; the
+            // backup's folder must take one.
+            return {{"EACCES", failWith(EACCES), part == Part::Backup ? kDenied : QString()},
                     {"ENOSPC", failWith(ENOSPC), kNoSpace},
                     {"EMFILE", failWith(EMFILE), kTooMany},
                     {"EIO", failWith(EIO), kGeneral}};
         case Call::Chown:
-            // Giving the owner is done where allowed; a refusal is no failure.
-            return {{"EPERM", failWith(EPERM), {}}, {"EIO", failWith(EIO), kGeneral}};
         case Call::Chmod:
-            return {{"EPERM", failWith(EPERM), kDenied}, {"EIO", failWith(EIO), kGeneral}};
-        case Call::Rename:
-            return {{"EACCES", failWith(EACCES), kDenied},
+        case Call::ListAttributes:
+        case Call::GetAttribute:
+        case Call::SetAttribute:
+        case Call::RemoveAttribute:
+            // Access the new file cannot be given: the save is made in place.
+            return {{"EPERM", failWith(EPERM), {}}, {"EIO", failWith(EIO), {}}};
+        case Call::Link:
+            // A taken name: the next one; a system that cannot name an unnamed
+            // file: a hidden file instead.
+            return {{"EEXIST", failWith(EEXIST), {}},
+                    {"ENOENT", failWith(ENOENT), {}},
                     {"ENOSPC", failWith(ENOSPC), kNoSpace},
                     {"EIO", failWith(EIO), kGeneral}};
+        case Call::Rename:
+            // Refused for this file (sticky folder, a mount over it): in place.
+            return {{"EACCES", failWith(EACCES), {}},
+                    {"EBUSY", failWith(EBUSY), {}},
+                    {"ENOSPC", failWith(ENOSPC), kNoSpace},
+                    {"EIO", failWith(EIO), kGeneral}};
+        case Call::MakeFolder:
+        case Call::ListFolder:
+            return {{"EACCES", failWith(EACCES), kDenied}, {"EIO", failWith(EIO), kGeneral}};
         case Call::SyncFolder:
         case Call::Remove:
             return {{"EIO", failWith(EIO), kGeneral}, {"EACCES", failWith(EACCES), kDenied}};
     }
     return {};
+}
+
+std::vector<FaultCase> faultsOf(Call call, Part part, bool inBackupStage) {
+    return inBackupStage ? inBackup(faultsOf(call, Part::Backup)) : faultsOf(call, part);
 }
 
 constexpr std::int32_t kNewStrength = 4321;
@@ -124,6 +168,16 @@ class WindowFaults : public ::testing::Test {
         form.Update1->click();
     }
 
+    // Each save of a table row starts from the same backups, so that it makes
+    // the same calls: a taken backup name costs one more.
+    static void emptyBackups() {
+        const std::filesystem::path folder = qEnvironmentVariable("XDG_DATA_HOME").toStdString() +
+                                             "/duskmarrow-editor/backups/hero.chr";
+        std::error_code ignored;
+        for (const auto& entry : std::filesystem::directory_iterator(folder, ignored))
+            std::filesystem::remove(entry.path());
+    }
+
     // The file is as it was, or as a save made it, with nothing beside it.
     void expectFile(const std::vector<std::uint8_t>& bytes) const {
         EXPECT_EQ(readFileBytes(path), bytes);
@@ -149,7 +203,7 @@ TEST_F(WindowFaults, EveryCallOfTheOpenFailingKeepsTheFileAndTheWindowWorking) {
     for (Call call : {Call::Open, Call::Read, Call::Close}) ASSERT_THAT(calls, Contains(call));
 
     for (std::size_t step = 0; step < calls.size(); ++step) {
-        for (const FaultCase& fault : faultsOf(calls[step], false)) {
+        for (const FaultCase& fault : faultsOf(calls[step], Part::Open)) {
             SCOPED_TRACE("open, step " + std::to_string(step) + ": " + fault.name);
             messages.clear();
             auto form = newForm();
@@ -175,33 +229,45 @@ TEST_F(WindowFaults, EveryCallOfTheOpenFailingKeepsTheFileAndTheWindowWorking) {
     }
 }
 
+// The save's calls, in the order the charfile fault table describes; the
+// backup's run from its MakeFolder to the replace's first Stat.
 TEST_F(WindowFaults, EveryCallOfTheSaveFailingBeforeTheRenameKeepsTheFileAfterItSaves) {
     std::vector<Call> calls;
     {
         auto form = newForm();
         open(*form);
+        emptyBackups();
         const testsupport::FaultInjector recorder;
         editAndSave(*form);
         calls = recorder.calls();
         testsupport::writeFileBytes(path, original);
     }
-    for (Call call : {Call::Open, Call::Read, Call::CreateTemp, Call::Write, Call::Sync,
-                      Call::Close, Call::Rename, Call::SyncFolder})
+    for (Call call : {Call::Open, Call::Read, Call::MakeFolder, Call::CreateTemp, Call::Write,
+                      Call::Link, Call::ListFolder, Call::ListAttributes, Call::Chown, Call::Chmod,
+                      Call::Sync, Call::Close, Call::Rename, Call::SyncFolder})
         ASSERT_THAT(calls, Contains(call));
-    const auto rename = std::find(calls.begin(), calls.end(), Call::Rename) - calls.begin();
+    const auto at = [&](Call call) {
+        return std::find(calls.begin(), calls.end(), call) - calls.begin();
+    };
+    const auto rename = at(Call::Rename), backupFrom = at(Call::MakeFolder);
+    const auto backupTo =
+        std::find(calls.begin() + backupFrom, calls.end(), Call::Stat) - calls.begin() - 1;
 
     for (std::size_t step = 0; step < calls.size(); ++step) {
-        for (const FaultCase& fault : faultsOf(calls[step], true)) {
+        const auto here = static_cast<std::ptrdiff_t>(step);
+        const bool backing = here >= backupFrom && here <= backupTo;
+        for (const FaultCase& fault : faultsOf(calls[step], Part::Save, backing)) {
             SCOPED_TRACE("save, step " + std::to_string(step) + ": " + fault.name);
             messages.clear();
             auto form = newForm();
             open(*form);
+            emptyBackups();
             {
                 testsupport::FaultInjector injector;
                 injector.failStep(step, fault.fault);
                 editAndSave(*form);
             }
-            const bool committed = static_cast<std::ptrdiff_t>(step) > rename;
+            const bool committed = here > rename;
             if (committed || fault.message.isEmpty() ||
                 (fault.mayMeetTheEnd && messages.isEmpty())) {
                 EXPECT_TRUE(messages.isEmpty()) << messages.join(' ').toStdString();

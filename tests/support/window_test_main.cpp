@@ -2,9 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <QApplication>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
 
 namespace {
 
@@ -15,6 +21,28 @@ bool listsTests(int argc, char** argv) {
     }
     return false;
 }
+
+// Every save makes a backup under XDG_DATA_HOME: never in the machine's own.
+class ScratchDataHome final {
+  public:
+    ScratchDataHome() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "duskmarrow-data-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr)
+            throw std::system_error(errno, std::generic_category(), "mkdtemp");
+        path_ = pattern;
+        ::setenv("XDG_DATA_HOME", path_.c_str(), 1);
+    }
+    ~ScratchDataHome() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    ScratchDataHome(const ScratchDataHome&) = delete;
+    ScratchDataHome& operator=(const ScratchDataHome&) = delete;
+
+  private:
+    std::string path_;
+};
 
 }  // namespace
 
@@ -36,6 +64,7 @@ int runWindowTests(int argc, char** argv, void (*prepare)(QApplication&)) {
     // through it and leak what it set up (LeakSanitizer in the asan preset).
     if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
         qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+    const ScratchDataHome dataHome;
     QApplication app(argc, argv);
     prepare(app);
     // Every test closes its own Form1; the run goes on.

@@ -1,0 +1,99 @@
+#include "os_attributes_posix.h"
+
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <functional>
+
+#include "posix_call.h"
+
+namespace charfile::os {
+
+namespace {
+
+// Asks for the size first, then fills; a value that grows in between is asked again.
+std::optional<std::vector<char>> fetch(Call call,
+                                       const std::function<ssize_t(char*, std::size_t)>& get) {
+    for (;;) {
+        const ssize_t size = systemCall(call, [&] { return get(nullptr, 0); });
+        if (size == -1)
+            return std::nullopt;
+        if (size == 0)
+            return std::vector<char>{};
+        std::vector<char> buffer(static_cast<std::size_t>(size));
+        const ssize_t got = systemCall(call, [&] { return get(buffer.data(), buffer.size()); });
+        if (got >= 0) {
+            buffer.resize(static_cast<std::size_t>(got));
+            return buffer;
+        }
+        if (errno != ERANGE)
+            return std::nullopt;
+    }
+}
+
+// A file system without extended attributes has none to keep.
+std::optional<std::vector<std::string>> namesFrom(
+    const std::function<ssize_t(char*, std::size_t)>& list) {
+    auto buffer = fetch(Call::ListAttributes, list);
+    if (!buffer)
+        return errno == ENOTSUP ? std::optional(std::vector<std::string>{}) : std::nullopt;
+    std::vector<std::string> names;
+    for (auto at = buffer->begin(); at < buffer->end();) {
+        const auto end = std::find(at, buffer->end(), '\0');
+        names.emplace_back(at, end);
+        at = end + 1;
+    }
+    return names;
+}
+
+}  // namespace
+
+std::optional<std::vector<Attribute>> attributesOf(const std::string& path) {
+    const auto names = namesFrom(
+        [&](char* buffer, std::size_t size) { return ::listxattr(path.c_str(), buffer, size); });
+    if (!names)
+        return std::nullopt;
+    std::vector<Attribute> attributes;
+    for (const std::string& name : *names) {
+        auto value = fetch(Call::GetAttribute, [&](char* buffer, std::size_t size) {
+            return ::getxattr(path.c_str(), name.c_str(), buffer, size);
+        });
+        if (!value)
+            return std::nullopt;
+        attributes.push_back({name, std::move(*value)});
+    }
+    return attributes;
+}
+
+bool giveOriginalsAccess(const File& file, const struct stat& original,
+                         const std::vector<Attribute>& attributes) {
+    const int fd = FileFactory::descriptor(file);
+    // The owner goes first: changing it clears the set-id bits and a file
+    // capability, which the attributes and the mode then give back.
+    if (systemCall(Call::Chown, [&] { return ::fchown(fd, original.st_uid, original.st_gid); }) ==
+        -1)
+        return false;
+    const auto inherited =
+        namesFrom([&](char* buffer, std::size_t size) { return ::flistxattr(fd, buffer, size); });
+    if (!inherited)
+        return false;
+    for (const std::string& name : *inherited) {
+        const bool kept = std::any_of(attributes.begin(), attributes.end(),
+                                      [&](const Attribute& a) { return a.name == name; });
+        if (!kept && systemCall(Call::RemoveAttribute,
+                                [&] { return ::fremovexattr(fd, name.c_str()); }) == -1)
+            return false;
+    }
+    for (const Attribute& attribute : attributes) {
+        if (systemCall(Call::SetAttribute, [&] {
+                return ::fsetxattr(fd, attribute.name.c_str(), attribute.value.data(),
+                                   attribute.value.size(), 0);
+            }) == -1)
+            return false;
+    }
+    // After the ACL, whose mask the group bits of the original's mode already are.
+    return systemCall(Call::Chmod, [&] { return ::fchmod(fd, original.st_mode & 07777); }) != -1;
+}
+
+}  // namespace charfile::os

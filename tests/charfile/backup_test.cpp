@@ -1,0 +1,188 @@
+// The backup every save writes before it changes the file: where it goes, its
+// name, how many are kept, and that a backup that cannot be written stops the
+// save before the file is touched.
+#include "backup.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <filesystem>
+
+#include "character_file.h"
+#include "character_file_builder.h"
+#include "fault_injector.h"
+#include "outcome.h"
+#include "scratch_data_home.h"
+#include "temp_dir.h"
+
+namespace fs = std::filesystem;
+using charfile::CharacterImage;
+using charfile::os::Call;
+using testsupport::CharacterFileBuilder;
+using testsupport::readFileBytes;
+using Names = std::vector<std::string>;
+
+namespace {
+
+TEST(BackupFolder, FollowsXdgDataHomeOnlyWhenAbsoluteAndTakesTheLastPartOfThePath) {
+    const struct {
+        const char* xdg;
+        const char* opened;
+        const char* folder;
+    } cases[] = {
+        {"/data", "/saves/hero.chr", "/data/duskmarrow-editor/backups/hero.chr"},
+        {"relative/data", "/saves/hero.chr",
+         "/home/p/.local/share/duskmarrow-editor/backups/hero.chr"},
+        {"", "hero.chr", "/home/p/.local/share/duskmarrow-editor/backups/hero.chr"},
+        {nullptr, "../a b/Held.d2s", "/home/p/.local/share/duskmarrow-editor/backups/Held.d2s"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(charfile::backupFolderFrom(c.xdg, "/home/p", c.opened), c.folder) << c.opened;
+}
+
+TEST(BackupName, IsTheUtcTimeThenASuffixFromTwo) {
+    EXPECT_EQ(charfile::backupName(1797444902, 1), "20261216T181502Z");
+    EXPECT_EQ(charfile::backupName(1797444902, 2), "20261216T181502Z-2");
+    EXPECT_EQ(charfile::backupName(0, 13), "19700101T000000Z-13");
+}
+
+TEST(BackupsToRemove, KeepsTheNewestByTimeAndSuffixAsNumbersAndOnlyTouchesBackups) {
+    Names names;
+    for (int second = 12; second < 30; ++second)
+        names.push_back("20261216T1815" + std::to_string(second) + "Z");
+    for (const char* suffixed :
+         {"20261216T181509Z-10", "20261216T181509Z-9", "20261216T181509Z-11"})
+        names.push_back(suffixed);
+    for (const char* other : {"notes.txt", ".new.1.2", "20261216T181500Z-1", "20261216T181500Z-02",
+                              "20261216T181500Z.bak", "2026121T181500Z", "20261216T181500"})
+        names.push_back(other);
+    // 21 backups, the newest just written: the oldest goes, -9 before -10.
+    EXPECT_EQ(charfile::backupsToRemove(names, "20261216T181529Z"), Names{"20261216T181509Z-9"});
+    // A clock set back: the one just written is the oldest and still stays.
+    EXPECT_EQ(charfile::backupsToRemove(names, "20261216T181509Z-9"), Names{"20261216T181509Z-10"});
+    EXPECT_EQ(charfile::backupsToRemove(names, "20261216T181529Z", 2).size(), 19u);
+}
+
+class BackupOfSave : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        builder.writeTo(path);
+        CharacterImage read;
+        ASSERT_EQ(testsupport::readOutcome(path, &read), "read");
+        image = read;
+    }
+
+    CharacterImage edit(CharacterImage from, std::uint8_t skill) {
+        from.SkillBlock[0] = skill;
+        return from;
+    }
+
+    Names backups() const {
+        Names names;
+        for (const auto& entry : fs::directory_iterator(folder))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    const testsupport::ScratchDataHome dataHome;
+    const testsupport::TempDir dir;
+    const std::string path = dir.file("hero.chr");
+    const std::string folder = dataHome.backupsOf("hero.chr");
+    const CharacterFileBuilder builder;
+    CharacterImage image;
+};
+
+mode_t modeOf(const std::string& path) {
+    struct stat info {};
+    EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
+    return info.st_mode & 07777;
+}
+
+TEST_F(BackupOfSave, HoldsTheBytesBeforeTheSaveInPrivateFoldersAndFiles) {
+    image = charfile::SaveCharacter(path, edit(image, 1));
+    const auto afterFirst = readFileBytes(path);
+    charfile::SaveCharacter(path, edit(image, 2));
+
+    const Names names = backups();
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_EQ(names[0].size(), 16u);
+    EXPECT_EQ(names[1], names[0] + "-2");  // the same second
+    EXPECT_EQ(readFileBytes(folder + "/" + names[0]), builder.bytes());
+    EXPECT_EQ(readFileBytes(folder + "/" + names[1]), afterFirst);
+    for (const std::string& level : {dataHome.path() + "/duskmarrow-editor",
+                                     dataHome.path() + "/duskmarrow-editor/backups", folder})
+        EXPECT_EQ(modeOf(level), 0700u) << level;
+    EXPECT_EQ(modeOf(folder + "/" + names[0]), 0600u);
+    EXPECT_EQ(dir.entries(), Names{"hero.chr"});
+}
+
+TEST_F(BackupOfSave, KeepsTheNewestTwentyAndLeavesOtherFilesAlone) {
+    fs::create_directories(folder);
+    testsupport::writeFileBytes(folder + "/notes.txt", {1});
+    testsupport::writeFileBytes(folder + "/20000101T000000Z", {2});  // older than any save
+    for (std::uint8_t i = 0; i < 25; ++i) image = charfile::SaveCharacter(path, edit(image, i));
+    const Names names = backups();
+    EXPECT_EQ(names.size(), 21u);
+    EXPECT_EQ(names.back(), "notes.txt");
+    EXPECT_EQ(names.front().find("20000101"), std::string::npos);
+    // The newest, by time and then suffix, holds the bytes before the last save.
+    const auto order = [](const std::string& name) {
+        return std::pair(name.substr(0, 16), name.size() > 17 ? std::stoi(name.substr(17)) : 1);
+    };
+    const std::string newest = *std::max_element(
+        names.begin(), names.end() - 1,
+        [&](const std::string& a, const std::string& b) { return order(a) < order(b); });
+    auto beforeLast = builder;
+    EXPECT_EQ(readFileBytes(folder + "/" + newest), beforeLast.skill(0, 23).bytes());
+}
+
+TEST_F(BackupOfSave, ThatCannotBeWrittenStopsTheSaveBeforeTheFileIsTouched) {
+    fs::create_directories(dataHome.path());
+    testsupport::writeFileBytes(dataHome.path() + "/duskmarrow-editor", {});  // not a folder
+    EXPECT_EQ(testsupport::saveOutcome(path, edit(image, 9)), testsupport::noBackup(folder, 3));
+    EXPECT_EQ(readFileBytes(path), builder.bytes());
+    EXPECT_EQ(dir.entries(), Names{"hero.chr"});
+}
+
+TEST_F(BackupOfSave, FailingHalfWayLeavesNoBackupAndNoHiddenFile) {
+    charfile::SaveCharacter(path, image);  // makes the folder
+    for (const bool unnamed : {true, false}) {
+        SCOPED_TRACE(unnamed ? "unnamed" : "hidden");
+        for (const auto& name : backups()) fs::remove(folder + "/" + name);
+        testsupport::FaultInjector faults;
+        if (!unnamed)
+            faults.fail(Call::CreateTemp, 0, testsupport::failWith(EOPNOTSUPP));
+        faults.fail(Call::Write, 0, testsupport::failWith(EIO));
+        EXPECT_EQ(testsupport::saveOutcome(path, edit(image, 9)),
+                  testsupport::noBackup(folder, 31));
+        EXPECT_EQ(backups(), Names{});
+        EXPECT_EQ(readFileBytes(path), builder.bytes());
+    }
+}
+
+// Where the save must write in place the backup is the only safe copy: it is
+// flushed first, and a backup that cannot be flushed stops the save.
+TEST_F(BackupOfSave, IsFlushedBeforeAWriteInPlace) {
+    {
+        testsupport::FaultInjector faults;
+        faults.fail(Call::CreateTemp, 1, testsupport::failWith(EACCES));  // the replace's
+        image = charfile::SaveCharacter(path, edit(image, 7));
+        const auto& calls = faults.calls();
+        const auto listed = std::find(calls.begin(), calls.end(), Call::ListFolder);
+        const auto replacing = std::find(listed, calls.end(), Call::Stat);
+        const auto writes = std::find(replacing, calls.end(), Call::Write);
+        const std::vector<Call> between(replacing, writes);
+        // The backup, then its folder.
+        EXPECT_EQ(std::count(between.begin(), between.end(), Call::Sync), 2);
+    }
+    const auto saved = readFileBytes(path);
+    testsupport::FaultInjector faults;
+    faults.fail(Call::CreateTemp, 1, testsupport::failWith(EACCES));
+    faults.fail(Call::Sync, 0, testsupport::failWith(EIO));
+    EXPECT_EQ(testsupport::saveOutcome(path, edit(image, 8)), testsupport::noBackup(folder, 31));
+    EXPECT_EQ(readFileBytes(path), saved);
+}
+
+}  // namespace
