@@ -3,8 +3,6 @@
 // first bytes. The save's figure includes its backup.
 #include <benchmark/benchmark.h>
 
-#include <stdlib.h>
-
 #include <array>
 
 #include "character_file.h"
@@ -12,6 +10,7 @@
 #include "posix_floors.h"
 #include "ratio_report.h"
 #include "scratch_base.h"
+#include "scratch_data_home.h"
 #include "temp_dir.h"
 
 namespace {
@@ -77,8 +76,7 @@ BENCHMARK(saveFloor)->Name("save/floor")->Arg(kSmall)->Arg(kLarge)->UseRealTime(
 int main(int argc, char** argv) {
     gScratchBase = bench::scratchBase(argc, argv);
     // The saves' backups go to a scratch data folder, never the machine's own.
-    const bench::ScratchFolder dataHome{gScratchBase};
-    ::setenv("XDG_DATA_HOME", dataHome.path().c_str(), 1);
+    const testsupport::ScratchDataHome dataHome{gScratchBase};
     const std::string small = "/" + std::to_string(kSmall);
     const std::string large = "/" + std::to_string(kLarge);
     bench::RatioReporter reporter(

@@ -4,7 +4,9 @@
 
 namespace testsupport {
 
-ScratchDataHome::ScratchDataHome() {
+ScratchDataHome::ScratchDataHome() : ScratchDataHome(std::filesystem::temp_directory_path()) {}
+
+ScratchDataHome::ScratchDataHome(const std::filesystem::path& base) : folder_(base) {
     if (const char* previous = std::getenv("XDG_DATA_HOME")) {
         previous_ = previous;
         hadPrevious_ = true;

@@ -2,6 +2,7 @@
 // that the backups every save makes never land in the machine's own data folder.
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 #include "temp_dir.h"
@@ -11,6 +12,7 @@ namespace testsupport {
 class ScratchDataHome final {
   public:
     ScratchDataHome();
+    explicit ScratchDataHome(const std::filesystem::path& base);  // the folder under `base`
     ~ScratchDataHome();
     ScratchDataHome(const ScratchDataHome&) = delete;
     ScratchDataHome& operator=(const ScratchDataHome&) = delete;
