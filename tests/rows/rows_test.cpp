@@ -310,156 +310,115 @@ TEST_P(ApplyEditedRowsErrorTest, StopsAtTheFirstBadRowInTheOrderOfTheSave) {
 
 constexpr const char* kNoValue = "Der Index der Liste überschreitet das Maximum (0)";
 
-INSTANTIATE_TEST_SUITE_P(Errors, ApplyEditedRowsErrorTest,
-                         ::
-                             testing::
-                                 Values(ErrorCase{"RowWithoutValue", 0xCF, 0x1F,
-                                                  [](EditedRows& r) {
-                                                      r.attributes[kLevelRow].reset();
-                                                  },
-                                                  typeid(EStringListError), kNoValue},
-                                        ErrorCase{
-                                            "PresentRowShowingNone", 0xCF, 0x5F,
-                                            [](EditedRows& r) { r.attributes[kGoldRow] = "None"; },
-                                            typeid(EConvertError),
-                                            "'None' ist kein gültiger Integerwert"},
-                                        ErrorCase{"PresentCountWithoutValue", 0xDF, 0x1F,
-                                                  [](EditedRows& r) {
-                                                      r.attributes[kStatPointsRow].reset();
-                                                  },
-                                                  typeid(EStringListError), kNoValue},
-                                        ErrorCase{"SkillWithoutValue", 0xCF, 0x1F,
-                                                  [](EditedRows& r) { r.skills[29].reset(); },
-                                                  typeid(EStringListError), kNoValue},
-                                        ErrorCase{"AttributeBeyond32Bits", 0xCF, 0x1F,
-                                                  [](EditedRows& r) {
-                                                      r.attributes[kStrengthRow] = "2147483648";
-                                                  },
-                                                  typeid(EConvertError),
-                                                  "'2147483648' ist kein gültiger Integerwert"},
-                                        ErrorCase{"LevelAboveTheWord", 0xCF, 0x1F,
-                                                  [](EditedRows& r) {
-                                                      r.attributes[kLevelRow] = "65536";
-                                                  },
-                                                  typeid(ERangeError),
-                                                  "Level: 65536 is out of range (0 to 65535)"},
-                                        ErrorCase{
-                                            "LevelBelowZero", 0xCF, 0x1F,
-                                            [](EditedRows& r) { r.attributes[kLevelRow] = "-1"; },
-                                            typeid(ERangeError),
-                                            "Level: -1 is out of range (0 to 65535)"},
-                                        ErrorCase{"LevelSetAboveTheByteAsHex", 0xCF, 0x1F,
-                                                  [](EditedRows& r) {
-                                                      r.attributes[kLevelRow] = "$12C";
-                                                      r.levelSet = true;
-                                                  },
-                                                  typeid(ERangeError),
-                                                  "Level: 300 is out of range (0 to 255)"},
-                                        ErrorCase{"LevelSetAboveTheByteAfterSpaces", 0xCF, 0x1F,
-                                                  [](EditedRows& r) {
-                                                      r.attributes[kLevelRow] = " 256";
-                                                      r.levelSet = true;
-                                                  },
-                                                  typeid(ERangeError),
-                                                  "Level: 256 is out of range (0 to 255)"},
-                                        ErrorCase{"LevelSetBelowZero", 0xCF, 0x1F,
-                                                  [](EditedRows& r) {
-                                                      r.attributes[kLevelRow] = "-1";
-                                                      r.levelSet = true;
-                                                  },
-                                                  typeid(ERangeError),
-                                                  "Level: -1 is out of range (0 to 255)"},
-                                        ErrorCase{"LevelSetBeforeAttributes", 0xCF, 0x1F,
-                                                  [](EditedRows& r) {
-                                                      r.attributes[kStrengthRow] = "s";
-                                                      r.attributes[kLevelRow] = "300";
-                                                      r.levelSet = true;
-                                                  },
-                                                  typeid(ERangeError),
-                                                  "Level: 300 is out of range (0 to 255)"},
-                                        ErrorCase{
-                                            "LifeAboveTheWord", 0xCF, 0x1F,
-                                            [](EditedRows& r) { r.attributes[kLifeRow] = "70000"; },
-                                            typeid(ERangeError),
-                                            "Life: 70000 is out of range (0 to 65535)"},
-                                        ErrorCase{"ManaAboveTheWord", 0xCF, 0x1F,
-                                                  [](EditedRows& r) {
-                                                      r.attributes[kManaRow] = "+65536";
-                                                  },
-                                                  typeid(ERangeError),
-                                                  "Mana: 65536 is out of range (0 to 65535)"},
-                                        ErrorCase{"StaminaAsHexPattern", 0xCF, 0x1F,
-                                                  [](EditedRows& r) {
-                                                      r.attributes[kStaminaRow] = "$FFFFFFFF";
-                                                  },
-                                                  typeid(ERangeError),
-                                                  "Stamina: -1 is out of range (0 to 65535)"},
-                                        ErrorCase{"NamedSkillAboveAByte", 0xCF, 0x1F,
-                                                  [](EditedRows& r) { r.skills[2] = "256"; },
-                                                  typeid(ERangeError),
-                                                  "Skill 3 (Inner Sight): 256 is out of range (0 "
-                                                  "to 255)"},
-                                        ErrorCase{"UnnamedSkillBelowZero", 0xCF, 0x1F,
-                                                  [](EditedRows& r) { r.skills[0] = "-1"; },
-                                                  typeid(ERangeError),
-                                                  "Skill 1: -1 is out of range (0 to 255)"},
-                                        ErrorCase{"LevelBeforeAttributes", 0xCF, 0x1F,
-                                                  [](EditedRows& r) {
-                                                      r.attributes[kStrengthRow] = "s";
-                                                      r.attributes[kLevelRow] = "70000";
-                                                  },
-                                                  typeid(ERangeError),
-                                                  "Level: 70000 is out of range (0 to 65535)"},
-                                        ErrorCase{"AttributesBeforeExperience", 0xCF, 0x3F,
-                                                  [](EditedRows& r) {
-                                                      r.attributes[kExperienceRow] = "e";
-                                                      r.attributes[kVitalityRow] = "v";
-                                                  },
-                                                  typeid(EConvertError),
-                                                  "'v' ist kein gültiger Integerwert"},
-                                        ErrorCase{"StatPointsBeforeSkillPoints", 0xFF, 0x1F,
-                                                  [](EditedRows& r) {
-                                                      r.attributes[kSkillPointsRow] = "k";
-                                                      r.attributes[kStatPointsRow] = "p";
-                                                  },
-                                                  typeid(EConvertError),
-                                                  "'p' ist kein gültiger Integerwert"},
-                                        ErrorCase{"CountsBeforeVitals", 0xEF, 0x1F,
-                                                  [](EditedRows& r) {
-                                                      r.attributes[kLifeRow] = "70000";
-                                                      r.attributes[kSkillPointsRow] = "k";
-                                                  },
-                                                  typeid(EConvertError),
-                                                  "'k' ist kein gültiger Integerwert"},
-                                        ErrorCase{"VitalsBeforeWealth", 0xCF, 0x5F,
-                                                  [](EditedRows& r) {
-                                                      r.attributes[kGoldRow] = "g";
-                                                      r.attributes[kStaminaRow] = "m";
-                                                  },
-                                                  typeid(EConvertError),
-                                                  "'m' ist kein gültiger Integerwert"},
-                                        ErrorCase{"WealthInSlotOrder", 0xCF, 0xFF,
-                                                  [](EditedRows& r) {
-                                                      r.attributes[kStashRow] = "s";
-                                                      r.attributes[kGoldRow] = "g";
-                                                      r.attributes[kExperienceRow].reset();
-                                                  },
-                                                  typeid(EStringListError), kNoValue},
-                                        ErrorCase{"WealthBeforeSkills", 0xCF, 0x9F,
-                                                  [](EditedRows& r) {
-                                                      r.skills[0] = "300";
-                                                      r.attributes[kStashRow] = "s";
-                                                  },
-                                                  typeid(EConvertError),
-                                                  "'s' ist kein gültiger Integerwert"},
-                                        ErrorCase{"SkillsInRowOrder", 0xCF, 0x1F,
-                                                  [](EditedRows& r) {
-                                                      r.skills[5] = "x";
-                                                      r.skills[2] = "999";
-                                                  },
-                                                  typeid(ERangeError),
-                                                  "Skill 3 (Inner Sight): 999 is out of range (0 "
-                                                  "to 255)"}),
+const ErrorCase kErrorCases[] = {
+    ErrorCase{"RowWithoutValue", 0xCF, 0x1F, [](EditedRows& r) { r.attributes[kLevelRow].reset(); },
+              typeid(EStringListError), kNoValue},
+    ErrorCase{"PresentRowShowingNone", 0xCF, 0x5F,
+              [](EditedRows& r) { r.attributes[kGoldRow] = "None"; }, typeid(EConvertError),
+              "'None' ist kein gültiger Integerwert"},
+    ErrorCase{"PresentCountWithoutValue", 0xDF, 0x1F,
+              [](EditedRows& r) { r.attributes[kStatPointsRow].reset(); }, typeid(EStringListError),
+              kNoValue},
+    ErrorCase{"SkillWithoutValue", 0xCF, 0x1F, [](EditedRows& r) { r.skills[29].reset(); },
+              typeid(EStringListError), kNoValue},
+    ErrorCase{"AttributeBeyond32Bits", 0xCF, 0x1F,
+              [](EditedRows& r) { r.attributes[kStrengthRow] = "2147483648"; },
+              typeid(EConvertError), "'2147483648' ist kein gültiger Integerwert"},
+    ErrorCase{"LevelAboveTheWord", 0xCF, 0x1F,
+              [](EditedRows& r) { r.attributes[kLevelRow] = "65536"; }, typeid(ERangeError),
+              "Level: 65536 is out of range (0 to 65535)"},
+    ErrorCase{"LevelBelowZero", 0xCF, 0x1F, [](EditedRows& r) { r.attributes[kLevelRow] = "-1"; },
+              typeid(ERangeError), "Level: -1 is out of range (0 to 65535)"},
+    ErrorCase{"LevelSetAboveTheByteAsHex", 0xCF, 0x1F,
+              [](EditedRows& r) {
+                  r.attributes[kLevelRow] = "$12C";
+                  r.levelSet = true;
+              },
+              typeid(ERangeError), "Level: 300 is out of range (0 to 255)"},
+    ErrorCase{"LevelSetAboveTheByteAfterSpaces", 0xCF, 0x1F,
+              [](EditedRows& r) {
+                  r.attributes[kLevelRow] = " 256";
+                  r.levelSet = true;
+              },
+              typeid(ERangeError), "Level: 256 is out of range (0 to 255)"},
+    ErrorCase{"LevelSetBelowZero", 0xCF, 0x1F,
+              [](EditedRows& r) {
+                  r.attributes[kLevelRow] = "-1";
+                  r.levelSet = true;
+              },
+              typeid(ERangeError), "Level: -1 is out of range (0 to 255)"},
+    ErrorCase{"LevelSetBeforeAttributes", 0xCF, 0x1F,
+              [](EditedRows& r) {
+                  r.attributes[kStrengthRow] = "s";
+                  r.attributes[kLevelRow] = "300";
+                  r.levelSet = true;
+              },
+              typeid(ERangeError), "Level: 300 is out of range (0 to 255)"},
+    ErrorCase{"LifeAboveTheWord", 0xCF, 0x1F,
+              [](EditedRows& r) { r.attributes[kLifeRow] = "70000"; }, typeid(ERangeError),
+              "Life: 70000 is out of range (0 to 65535)"},
+    ErrorCase{"ManaAboveTheWord", 0xCF, 0x1F,
+              [](EditedRows& r) { r.attributes[kManaRow] = "+65536"; }, typeid(ERangeError),
+              "Mana: 65536 is out of range (0 to 65535)"},
+    ErrorCase{"StaminaAsHexPattern", 0xCF, 0x1F,
+              [](EditedRows& r) { r.attributes[kStaminaRow] = "$FFFFFFFF"; }, typeid(ERangeError),
+              "Stamina: -1 is out of range (0 to 65535)"},
+    ErrorCase{"NamedSkillAboveAByte", 0xCF, 0x1F, [](EditedRows& r) { r.skills[2] = "256"; },
+              typeid(ERangeError), "Skill 3 (Inner Sight): 256 is out of range (0 to 255)"},
+    ErrorCase{"UnnamedSkillBelowZero", 0xCF, 0x1F, [](EditedRows& r) { r.skills[0] = "-1"; },
+              typeid(ERangeError), "Skill 1: -1 is out of range (0 to 255)"},
+    ErrorCase{"LevelBeforeAttributes", 0xCF, 0x1F,
+              [](EditedRows& r) {
+                  r.attributes[kStrengthRow] = "s";
+                  r.attributes[kLevelRow] = "70000";
+              },
+              typeid(ERangeError), "Level: 70000 is out of range (0 to 65535)"},
+    ErrorCase{"AttributesBeforeExperience", 0xCF, 0x3F,
+              [](EditedRows& r) {
+                  r.attributes[kExperienceRow] = "e";
+                  r.attributes[kVitalityRow] = "v";
+              },
+              typeid(EConvertError), "'v' ist kein gültiger Integerwert"},
+    ErrorCase{"StatPointsBeforeSkillPoints", 0xFF, 0x1F,
+              [](EditedRows& r) {
+                  r.attributes[kSkillPointsRow] = "k";
+                  r.attributes[kStatPointsRow] = "p";
+              },
+              typeid(EConvertError), "'p' ist kein gültiger Integerwert"},
+    ErrorCase{"CountsBeforeVitals", 0xEF, 0x1F,
+              [](EditedRows& r) {
+                  r.attributes[kLifeRow] = "70000";
+                  r.attributes[kSkillPointsRow] = "k";
+              },
+              typeid(EConvertError), "'k' ist kein gültiger Integerwert"},
+    ErrorCase{"VitalsBeforeWealth", 0xCF, 0x5F,
+              [](EditedRows& r) {
+                  r.attributes[kGoldRow] = "g";
+                  r.attributes[kStaminaRow] = "m";
+              },
+              typeid(EConvertError), "'m' ist kein gültiger Integerwert"},
+    ErrorCase{"WealthInSlotOrder", 0xCF, 0xFF,
+              [](EditedRows& r) {
+                  r.attributes[kStashRow] = "s";
+                  r.attributes[kGoldRow] = "g";
+                  r.attributes[kExperienceRow].reset();
+              },
+              typeid(EStringListError), kNoValue},
+    ErrorCase{"WealthBeforeSkills", 0xCF, 0x9F,
+              [](EditedRows& r) {
+                  r.skills[0] = "300";
+                  r.attributes[kStashRow] = "s";
+              },
+              typeid(EConvertError), "'s' ist kein gültiger Integerwert"},
+    ErrorCase{"SkillsInRowOrder", 0xCF, 0x1F,
+              [](EditedRows& r) {
+                  r.skills[5] = "x";
+                  r.skills[2] = "999";
+              },
+              typeid(ERangeError), "Skill 3 (Inner Sight): 999 is out of range (0 to 255)"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Errors, ApplyEditedRowsErrorTest, ::testing::ValuesIn(kErrorCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
