@@ -5,6 +5,10 @@
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
+#include <QTest>
+#include <csignal>
+#include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -144,6 +148,36 @@ TEST(CommandLine, HandsQtItsOptionsAndKeepsTheFileForTheWindow) {
         std::vector<std::string> qt(read.qtArgv.begin(), read.qtArgv.end() - 1);
         EXPECT_EQ(qt, c.qtArguments);
     }
+}
+
+// The signal's bit in the SigIgn mask of /proc/PID/status, or nullopt when the
+// process is gone.
+std::optional<bool> ignoresFileSizeSignal(qint64 pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("SigIgn:", 0) == 0)
+            return (std::stoull(line.substr(7), nullptr, 16) >> (SIGXFSZ - 1)) & 1;
+    }
+    return std::nullopt;
+}
+
+// A file-size limit must fail a save with an error, not kill the program in
+// the middle of it.
+TEST(CommandLine, TheRunningEditorIgnoresTheFileSizeSignal) {
+    const testsupport::TempDir dataHome;
+    std::signal(SIGXFSZ, SIG_DFL);  // what the editor starts with is not inherited
+    QProcess editor;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_DATA_HOME"),
+                       QString::fromStdString(dataHome.path().string()));
+    editor.setProcessEnvironment(environment);
+    editor.start(QStringLiteral(EDITOR_EXECUTABLE),
+                 {QStringLiteral("-platform"), QStringLiteral("offscreen")});
+    ASSERT_TRUE(editor.waitForStarted());
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return ignoresFileSizeSignal(editor.processId()) == true; }, 10000));
+    editor.kill();
+    editor.waitForFinished();
 }
 
 }  // namespace
