@@ -35,7 +35,7 @@ TEST(BackupFolder, FollowsXdgDataHomeOnlyWhenAbsoluteAndTakesTheLastPartOfThePat
         {"relative/data", "/saves/hero.chr",
          "/home/p/.local/share/duskmarrow-editor/backups/hero.chr"},
         {"", "hero.chr", "/home/p/.local/share/duskmarrow-editor/backups/hero.chr"},
-        {nullptr, "../a b/Held.d2s", "/home/p/.local/share/duskmarrow-editor/backups/Held.d2s"},
+        {nullptr, "../a b/Held.chr", "/home/p/.local/share/duskmarrow-editor/backups/Held.chr"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(charfile::backupFolderFrom(c.xdg, "/home/p", c.opened), c.folder) << c.opened;
