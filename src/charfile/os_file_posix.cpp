@@ -140,13 +140,10 @@ std::size_t File::readUpTo(void* buffer, std::size_t count) {
     auto* bytes = static_cast<char*>(buffer);
     std::size_t done = 0;
     while (done < count) {
-        const ssize_t got = transferCall(
-            Call::Read, count - done, [&](std::size_t n) { return ::read(fd_, bytes + done, n); });
-        if (got == -1)
-            raiseFromErrno(errno, path_);
+        const std::size_t got = readOnce(bytes + done, count - done);
         if (got == 0)
             break;
-        done += static_cast<std::size_t>(got);
+        done += got;
     }
     return done;
 }

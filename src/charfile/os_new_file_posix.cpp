@@ -24,6 +24,11 @@ bool lacksUnnamedFiles(int error) {
     return error == EOPNOTSUPP || error == EISDIR || error == EINVAL || error == ENOENT;
 }
 
+// A dot hides the new file; the name is cut so that a suffix still fits.
+std::string hiddenStem(const std::string& hint) {
+    return "." + hint.substr(0, 200);
+}
+
 }  // namespace
 
 // Unique within the process; another process has another id, and a taken
@@ -33,7 +38,7 @@ std::string hiddenName(const std::string& hint) {
     char suffix[32];
     std::snprintf(suffix, sizeof suffix, ".%x.%x", static_cast<unsigned>(::getpid()),
                   counter.fetch_add(1));
-    return "." + hint.substr(0, 200) + suffix;
+    return hiddenStem(hint) + suffix;
 }
 
 std::string joinPath(const std::string& folder, const std::string& name) {
@@ -53,7 +58,7 @@ std::optional<NewFile> createNewFile(const std::string& folder, const std::strin
         if (!lacksUnnamedFiles(errno))
             raiseFromErrno(errno, errorPath);
     }
-    std::string path = joinPath(folder, "." + hint.substr(0, 200) + ".XXXXXX");
+    std::string path = joinPath(folder, hiddenStem(hint) + ".XXXXXX");
     const int fd = systemCall(Call::CreateTemp, [&] { return ::mkostemp(path.data(), O_CLOEXEC); });
     if (fd == -1) {
         if (refusesNewFiles(errno))

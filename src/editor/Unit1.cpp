@@ -245,9 +245,8 @@ rows::EditedRows TForm1::editedRows() const {
 void TForm1::Update1Click() {
     if (CurrentFileName.isEmpty())
         return;
-    // Every row is converted and checked before the file is touched, and the
-    // file is replaced in one step: a failure leaves it, and what the next save
-    // compares it with, as it was.
+    // Every row is converted and checked before the file is touched; a failed
+    // save keeps what the next save compares the file with.
     const charfile::CharacterImage edited = rows::applyEditedRows(image, editedRows());
     image = charfile::SaveCharacter(localPath(CurrentFileName), edited);
     Update1->setEnabled(false);
