@@ -2,8 +2,8 @@
 // frame. The hook lives here alone: the program has no switch for it.
 #include <QCoreApplication>
 
+#include "editor/startup.h"
 #include "first_paint_quit.h"
-#include "startup.h"
 
 namespace {
 

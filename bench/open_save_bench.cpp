@@ -5,8 +5,8 @@
 
 #include <array>
 
-#include "character_file.h"
 #include "character_file_builder.h"
+#include "charfile/character_file.h"
 #include "posix_floors.h"
 #include "ratio_report.h"
 #include "scratch_base.h"

@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "errors.h"
+#include "charfile/errors.h"
 
 namespace bench {
 

@@ -4,8 +4,8 @@
 #include <QLabel>
 #include <QWidget>
 
+#include "editor/window_font.h"
 #include "first_paint_quit.h"
-#include "window_font.h"
 
 namespace {
 

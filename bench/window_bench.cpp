@@ -8,11 +8,11 @@
 #include <iterator>
 #include <memory>
 
-#include "Unit1.h"
-#include "application_setup.h"
-#include "character_image.h"
-#include "edited_rows.h"
+#include "charfile/character_image.h"
+#include "editor/Unit1.h"
+#include "editor/application_setup.h"
 #include "ratio_report.h"
+#include "rows/edited_rows.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <QString>
 #include <cstdio>
 
-#include "pictures.h"
+#include "editor/pictures.h"
 
 int main(int argc, char* argv[]) {
     if (argc != 3) {

@@ -6,8 +6,8 @@
 #include <QTest>
 #include <cstdio>
 
-#include "Unit1.h"
-#include "application_setup.h"
+#include "editor/Unit1.h"
+#include "editor/application_setup.h"
 
 namespace {
 

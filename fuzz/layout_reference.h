@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "character_image.h"
+#include "charfile/character_image.h"
 
 namespace fuzz {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "character_file_builder.h"
-#include "layout.h"
+#include "charfile/layout.h"
 #include "layout_reference.h"
 #include "temp_dir.h"
 

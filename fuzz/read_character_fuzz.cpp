@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <string>
 
-#include "character_file.h"
-#include "errors.h"
+#include "charfile/character_file.h"
+#include "charfile/errors.h"
 #include "fuzz_check.h"
 #include "layout_reference.h"
 #include "temp_dir.h"

@@ -3,8 +3,8 @@
 // order, and the file reads back as saved. No save leaves a new file behind.
 #include <string>
 
-#include "character_file.h"
-#include "errors.h"
+#include "charfile/character_file.h"
+#include "charfile/errors.h"
 #include "fuzz_check.h"
 #include "layout_reference.h"
 #include "scratch_data_home.h"
@@ -37,6 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         first = charfile::ReadCharacter(path);
     } catch (const charfile::Exception&) {
         return 0;  // the read's own target checks its refusals
+    } catch (const charfile::EInOutError&) {
+        return 0;
     }
     const std::vector<std::uint8_t> original(data, data + size);
 

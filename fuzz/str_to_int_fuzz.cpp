@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "conversion.h"
 #include "fuzz_check.h"
+#include "rows/conversion.h"
 
 namespace {
 

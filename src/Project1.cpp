@@ -1,5 +1,5 @@
 // Program entry: the application object, Form1 and the message loop.
-#include "startup.h"
+#include "editor/startup.h"
 
 int main(int argc, char* argv[]) {
     return editor::runEditor(argc, argv);

@@ -1,12 +1,12 @@
-#include "backup.h"
+#include "charfile/backup.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
 #include <utility>
 
-#include "errors.h"
-#include "os_file.h"
+#include "charfile/errors.h"
+#include "fileio/file.h"
 
 namespace charfile {
 
@@ -60,7 +60,7 @@ std::string backupFolderFrom(const char* xdgDataHome, const std::string& home,
 }
 
 std::string backupFolderFor(const std::string& openedPath) {
-    return backupFolderFrom(std::getenv("XDG_DATA_HOME"), os::homeFolder(), openedPath);
+    return backupFolderFrom(std::getenv("XDG_DATA_HOME"), fileio::homeFolder(), openedPath);
 }
 
 std::string backupName(std::time_t when, int attempt) {
@@ -103,16 +103,16 @@ Backup::Backup(std::string folder, std::string name)
 Backup Backup::write(const std::string& openedPath, const std::vector<std::uint8_t>& bytes) {
     const std::string folder = backupFolderFor(openedPath);
     try {
-        os::makeFolders(folder, kFolderMode);
-        std::vector<std::string> names = os::listFolder(folder);
+        fileio::makeFolders(folder, kFolderMode);
+        std::vector<std::string> names = fileio::listFolder(folder);
         const std::time_t now = std::time(nullptr);
         const int first = firstFreeAttempt(names, now);
-        std::string name = os::writeNewFile(
+        std::string name = fileio::writeNewFile(
             folder, [&](int attempt) { return backupName(now, first + attempt - 1); }, bytes,
             kBackupMode);
         names.push_back(name);
         for (const std::string& old : backupsToRemove(names, name))
-            os::removeFile(folder + "/" + old);
+            fileio::removeFile(folder + "/" + old);
         return Backup(folder, std::move(name));
     } catch (const EInOutError& error) {
         throw EBackupError(folder, error.ErrorCode());
@@ -121,7 +121,7 @@ Backup Backup::write(const std::string& openedPath, const std::vector<std::uint8
 
 void Backup::makeDurable() const {
     try {
-        os::syncFileAndFolder(folder_ + "/" + name_);
+        fileio::syncFileAndFolder(folder_ + "/" + name_);
     } catch (const EInOutError& error) {
         throw EBackupError(folder_, error.ErrorCode());
     }

@@ -1,13 +1,13 @@
-#include "character_file.h"
+#include "charfile/character_file.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <initializer_list>
 #include <vector>
 
-#include "backup.h"
-#include "errors.h"
-#include "os_file.h"
+#include "charfile/backup.h"
+#include "charfile/errors.h"
+#include "fileio/file.h"
 #include "region_codec.h"
 
 namespace charfile {
@@ -55,7 +55,7 @@ std::int64_t endOfLastRegion(const CharacterImage& image) {
 constexpr std::size_t kLargestCharacterEnd = 661;
 
 // A read may give less than asked for; only then is more read, up to `upTo`.
-void readUpTo(os::File& file, std::vector<std::uint8_t>& bytes, std::int64_t upTo) {
+void readUpTo(fileio::File& file, std::vector<std::uint8_t>& bytes, std::int64_t upTo) {
     const std::size_t had = bytes.size();
     if (upTo <= static_cast<std::int64_t>(had))
         return;
@@ -100,7 +100,7 @@ void checkUnchangedSinceSeen(const std::vector<std::uint8_t>& bytes, const Chara
 }
 
 std::vector<std::uint8_t> currentBytes(const std::string& path) {
-    auto file = os::File::openExisting(path);
+    auto file = fileio::File::openExisting(path);
     auto bytes = file.readToEnd();
     file.close();
     return bytes;
@@ -109,7 +109,7 @@ std::vector<std::uint8_t> currentBytes(const std::string& path) {
 }  // namespace
 
 CharacterImage ReadCharacter(const std::string& path) {
-    auto file = os::File::openExisting(path);
+    auto file = fileio::File::openExisting(path);
     std::vector<std::uint8_t> bytes(kLargestCharacterEnd);
     bytes.resize(file.readOnce(bytes.data(), bytes.size()));
     readUpTo(file, bytes, kFixedPartEnd);
@@ -148,7 +148,7 @@ CharacterImage SaveCharacter(const std::string& path, const CharacterImage& imag
             region, image,
             std::span(bytes).subspan(static_cast<std::size_t>(extent.offset), extent.size));
     }
-    os::replaceContents(path, bytes, [&] { backup.makeDurable(); });
+    fileio::replaceContents(path, bytes, [&] { backup.makeDurable(); });
     CharacterImage saved = image;
     saved.SeenBytes.assign(bytes.begin(),
                            bytes.begin() + static_cast<std::ptrdiff_t>(endOfLastRegion(image)));

@@ -1,4 +1,4 @@
-#include "character_image.h"
+#include "charfile/character_image.h"
 
 #include <algorithm>
 #include <tuple>

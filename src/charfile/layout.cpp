@@ -1,4 +1,4 @@
-#include "layout.h"
+#include "charfile/layout.h"
 
 #include <array>
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <span>
 
-#include "character_image.h"
+#include "charfile/character_image.h"
 
 namespace charfile {
 

@@ -1,11 +1,11 @@
-#include "region_transfers.h"
+#include "charfile/region_transfers.h"
 
 #include <array>
 #include <vector>
 
-#include "errors.h"
+#include "charfile/errors.h"
+#include "fileio/file.h"
 #include "little_endian.h"
-#include "os_file.h"
 #include "region_codec.h"
 
 namespace charfile {
@@ -15,7 +15,7 @@ namespace {
 std::vector<std::uint8_t> readBytes(const std::string& path, std::int64_t offset,
                                     std::size_t count) {
     std::vector<std::uint8_t> buffer(count);
-    auto file = os::File::openExisting(path);
+    auto file = fileio::File::openExisting(path);
     file.seek(offset);
     file.readExact(buffer.data(), buffer.size());
     file.close();
@@ -24,7 +24,7 @@ std::vector<std::uint8_t> readBytes(const std::string& path, std::int64_t offset
 
 void writeBytes(const std::string& path, std::int64_t offset, const std::uint8_t* bytes,
                 std::size_t count) {
-    auto file = os::File::openExisting(path);
+    auto file = fileio::File::openExisting(path);
     file.seek(offset);
     file.writeExact(bytes, count);
     file.close();

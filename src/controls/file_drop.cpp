@@ -1,4 +1,4 @@
-#include "file_drop.h"
+#include "controls/file_drop.h"
 
 #include <QDropEvent>
 #include <QMimeData>

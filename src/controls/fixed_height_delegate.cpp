@@ -1,4 +1,4 @@
-#include "fixed_height_delegate.h"
+#include "controls/fixed_height_delegate.h"
 
 namespace controls {
 

@@ -1,4 +1,4 @@
-#include "spin_edit.h"
+#include "controls/spin_edit.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -12,8 +12,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "controls/spin_button.h"
 #include "input_limit.h"
-#include "spin_button.h"
 #include "spin_edit_accessible.h"
 #include "whole_number.h"
 

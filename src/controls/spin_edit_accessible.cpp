@@ -2,8 +2,8 @@
 
 #include <QAccessibleWidget>
 
-#include "spin_button.h"
-#include "spin_edit.h"
+#include "controls/spin_button.h"
+#include "controls/spin_edit.h"
 
 namespace controls {
 

@@ -1,4 +1,4 @@
-#include "Unit1.h"
+#include "editor/Unit1.h"
 
 #include <QAbstractItemView>
 #include <QCloseEvent>
@@ -11,15 +11,15 @@
 #include <QPushButton>
 #include <QTreeWidgetItem>
 
-#include "character_file.h"
-#include "edited_rows.h"
-#include "error_box.h"
-#include "file_drop.h"
-#include "report_list.h"
-#include "row_errors.h"
-#include "skill_names.h"
-#include "spin_edit.h"
-#include "str_holder.h"
+#include "charfile/character_file.h"
+#include "controls/error_box.h"
+#include "controls/file_drop.h"
+#include "controls/report_list.h"
+#include "controls/spin_edit.h"
+#include "editor/str_holder.h"
+#include "rows/edited_rows.h"
+#include "rows/row_errors.h"
+#include "rows/skill_names.h"
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     errorBox_ = [this](const QString& caption, const QString& message) {

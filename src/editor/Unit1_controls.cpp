@@ -13,16 +13,16 @@
 #include <QTabBar>
 #include <QTabWidget>
 
-#include "Unit1.h"
-#include "attribute_rows.h"
-#include "fixed_height_delegate.h"
-#include "info_texts.h"
-#include "pictures.h"
-#include "report_list.h"
-#include "skill_names.h"
-#include "spin_button.h"
-#include "spin_edit.h"
-#include "str_holder.h"
+#include "controls/fixed_height_delegate.h"
+#include "controls/report_list.h"
+#include "controls/spin_button.h"
+#include "controls/spin_edit.h"
+#include "editor/Unit1.h"
+#include "editor/info_texts.h"
+#include "editor/pictures.h"
+#include "editor/str_holder.h"
+#include "rows/attribute_rows.h"
+#include "rows/skill_names.h"
 
 namespace {
 

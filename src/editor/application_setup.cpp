@@ -1,11 +1,11 @@
-#include "application_setup.h"
+#include "editor/application_setup.h"
 
 #include <QApplication>
 #include <QIcon>
 #include <QPixmap>
 
-#include "pictures.h"
-#include "window_font.h"
+#include "editor/pictures.h"
+#include "editor/window_font.h"
 
 namespace editor {
 

@@ -1,4 +1,4 @@
-#include "info_texts.h"
+#include "editor/info_texts.h"
 
 namespace editor {
 

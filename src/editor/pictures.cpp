@@ -1,4 +1,4 @@
-#include "pictures.h"
+#include "editor/pictures.h"
 
 #include <QLinearGradient>
 #include <QPainter>

@@ -1,12 +1,12 @@
-#include "startup.h"
+#include "editor/startup.h"
 
 #include <QApplication>
 #include <QMetaObject>
 #include <csignal>
 
-#include "Unit1.h"
-#include "application_setup.h"
-#include "command_line.h"
+#include "editor/Unit1.h"
+#include "editor/application_setup.h"
+#include "editor/command_line.h"
 
 namespace editor {
 

@@ -1,6 +1,6 @@
-#include "str_holder.h"
+#include "editor/str_holder.h"
 
-#include "skill_names.h"
+#include "rows/skill_names.h"
 
 namespace editor {
 

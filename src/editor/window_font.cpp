@@ -1,4 +1,4 @@
-#include "window_font.h"
+#include "editor/window_font.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>

@@ -1,9 +1,9 @@
-#include "attribute_rows.h"
+#include "rows/attribute_rows.h"
 
 #include <cstdint>
 #include <optional>
 
-#include "conversion.h"
+#include "rows/conversion.h"
 
 namespace rows {
 

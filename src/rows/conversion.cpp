@@ -1,4 +1,4 @@
-#include "conversion.h"
+#include "rows/conversion.h"
 
 #include <cstddef>
 #include <optional>

@@ -1,9 +1,9 @@
-#include "edited_rows.h"
+#include "rows/edited_rows.h"
 
 #include <cstdint>
 #include <optional>
 
-#include "conversion.h"
+#include "rows/conversion.h"
 
 namespace rows {
 

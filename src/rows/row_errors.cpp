@@ -1,4 +1,4 @@
-#include "row_errors.h"
+#include "rows/row_errors.h"
 
 namespace rows {
 

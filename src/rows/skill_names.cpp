@@ -1,6 +1,6 @@
-#include "skill_names.h"
+#include "rows/skill_names.h"
 
-#include "conversion.h"
+#include "rows/conversion.h"
 
 namespace rows {
 

@@ -1,7 +1,7 @@
 // The backup every save writes before it changes the file: where it goes, its
 // name, how many are kept, and that a backup that cannot be written stops the
 // save before the file is touched.
-#include "backup.h"
+#include "charfile/backup.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -9,8 +9,8 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "character_file.h"
 #include "character_file_builder.h"
+#include "charfile/character_file.h"
 #include "fault_injector.h"
 #include "outcome.h"
 #include "scratch_data_home.h"
@@ -18,7 +18,7 @@
 
 namespace fs = std::filesystem;
 using charfile::CharacterImage;
-using charfile::os::Call;
+using fileio::Call;
 using testsupport::CharacterFileBuilder;
 using testsupport::readFileBytes;
 using Names = std::vector<std::string>;

@@ -7,8 +7,8 @@
 #include <functional>
 #include <set>
 
-#include "character_file.h"
 #include "character_file_builder.h"
+#include "charfile/character_file.h"
 #include "outcome.h"
 #include "temp_dir.h"
 

@@ -3,8 +3,8 @@
 #include <optional>
 
 #include "character_file_builder.h"
-#include "character_image.h"
-#include "layout.h"
+#include "charfile/character_image.h"
+#include "charfile/layout.h"
 
 using namespace charfile;
 

@@ -1,7 +1,7 @@
 #include "outcome.h"
 
-#include "character_file.h"
-#include "errors.h"
+#include "charfile/character_file.h"
+#include "charfile/errors.h"
 
 namespace testsupport {
 

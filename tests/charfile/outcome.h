@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "character_image.h"
+#include "charfile/character_image.h"
 
 namespace testsupport {
 

@@ -3,9 +3,9 @@
 #include <cerrno>
 #include <climits>
 
-#include "character_file.h"
 #include "character_file_builder.h"
-#include "errors.h"
+#include "charfile/character_file.h"
+#include "charfile/errors.h"
 #include "fault_injector.h"
 #include "io_error_code.h"
 #include "temp_dir.h"
@@ -101,9 +101,9 @@ TEST_F(ReadCharacterTest, ReadsNoFurtherThanTheLastRegion) {
             .size(4096)
             .writeTo(path);
         testsupport::FaultInjector oneByteAtATime;
-        oneByteAtATime.always(os::Call::Read, testsupport::partial(1));
+        oneByteAtATime.always(fileio::Call::Read, testsupport::partial(1));
         ReadCharacter(path);
-        EXPECT_EQ(oneByteAtATime.count(os::Call::Read), end);
+        EXPECT_EQ(oneByteAtATime.count(fileio::Call::Read), end);
     }
 }
 
@@ -120,8 +120,8 @@ TEST_F(ReadCharacterTest, OpensInOneRead) {
             .writeTo(path);
         testsupport::FaultInjector recorder;
         ReadCharacter(path);
-        EXPECT_EQ(recorder.calls(),
-                  (std::vector{os::Call::Open, os::Call::Stat, os::Call::Read, os::Call::Close}))
+        EXPECT_EQ(recorder.calls(), (std::vector{fileio::Call::Open, fileio::Call::Stat,
+                                                 fileio::Call::Read, fileio::Call::Close}))
             << size;
     }
 }
@@ -154,7 +154,7 @@ TEST_F(ReadCharacterTest, FileThatCannotBeReadGivesItsCode) {
     EXPECT_EQ(ioErrorCode([&] { ReadCharacter(""); }), 3);
     CharacterFileBuilder().writeTo(path);
     testsupport::FaultInjector faults;
-    faults.fail(os::Call::Read, 0, testsupport::failWith(EIO));
+    faults.fail(fileio::Call::Read, 0, testsupport::failWith(EIO));
     EXPECT_EQ(ioErrorCode([&] { ReadCharacter(path); }), 31);
 }
 

@@ -6,14 +6,14 @@
 #include <filesystem>
 
 #include "character_file_builder.h"
-#include "errors.h"
+#include "charfile/errors.h"
+#include "charfile/region_transfers.h"
 #include "fault_injector.h"
 #include "io_error_code.h"
-#include "region_transfers.h"
 #include "temp_dir.h"
 
 using namespace charfile;
-using os::Call;
+using fileio::Call;
 using testsupport::CharacterFileBuilder;
 using testsupport::FaultInjector;
 using testsupport::ioErrorCode;
@@ -210,7 +210,7 @@ TEST_F(RegionTransfers, FailingSystemCallsGiveTheirCodes) {
     CharacterImage image = imageAt(testsupport::layoutFor(0xFF, 0xFF));
     struct Case {
         Call call;
-        os::Fault fault;
+        fileio::Fault fault;
         int code;
     };
     const Case cases[] = {

@@ -18,8 +18,8 @@
 #include <filesystem>
 #include <map>
 
-#include "character_file.h"
 #include "character_file_builder.h"
+#include "charfile/character_file.h"
 #include "child_process.h"
 #include "fault_injector.h"
 #include "outcome.h"
@@ -28,7 +28,7 @@
 
 namespace fs = std::filesystem;
 using charfile::CharacterImage;
-using charfile::os::Call;
+using fileio::Call;
 using testsupport::CharacterFileBuilder;
 using testsupport::readFileBytes;
 using Names = std::vector<std::string>;
@@ -252,13 +252,14 @@ TEST_F(SaveAccess, RefusedRenameOrAccessThatCannotBeGivenWritesInPlace) {
 // the system cannot make or name it unnamed, a hidden file does the job.
 TEST_F(SaveAccess, NewFileIsUnnamedUntilJustBeforeTheRename) {
     Names whileWriting;
-    charfile::os::setFaultHook([&](Call call) -> std::optional<charfile::os::Fault> {
-        if (call == Call::Sync && whileWriting.empty())
-            whileWriting = namesIn(folder);
-        return std::nullopt;
-    });
-    image = charfile::SaveCharacter(path, edited);
-    charfile::os::setFaultHook({});
+    {
+        testsupport::FaultInjector watching;
+        watching.watch([&](Call call) {
+            if (call == Call::Sync && whileWriting.empty())
+                whileWriting = namesIn(folder);
+        });
+        image = charfile::SaveCharacter(path, edited);
+    }
     EXPECT_EQ(whileWriting, Names{"hero.chr"});
 
     // No O_TMPFILE; no way to name an unnamed file (neither by its descriptor nor /proc).

@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "character_file.h"
 #include "character_file_builder.h"
-#include "errors.h"
+#include "charfile/character_file.h"
+#include "charfile/errors.h"
 #include "fault_injector.h"
 #include "io_error_code.h"
 #include "outcome.h"
@@ -17,7 +17,7 @@
 #include "temp_dir.h"
 
 using namespace charfile;
-using os::Call;
+using fileio::Call;
 using testsupport::CharacterFileBuilder;
 using testsupport::FaultInjector;
 using testsupport::ioErrorCode;

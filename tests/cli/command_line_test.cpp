@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "command_line.h"
+#include "editor/command_line.h"
 #include "temp_dir.h"
 
 namespace {

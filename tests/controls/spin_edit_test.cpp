@@ -17,9 +17,9 @@
 #include <optional>
 #include <vector>
 
-#include "repeat_timer.h"
-#include "spin_button.h"
-#include "spin_edit.h"
+#include "controls/repeat_timer.h"
+#include "controls/spin_button.h"
+#include "controls/spin_edit.h"
 
 namespace controls {
 namespace {

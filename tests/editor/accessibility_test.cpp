@@ -14,10 +14,10 @@
 #include <tuple>
 #include <vector>
 
-#include "report_list.h"
+#include "controls/report_list.h"
+#include "controls/spin_button.h"
+#include "controls/spin_edit.h"
 #include "session_fixture.h"
-#include "spin_button.h"
-#include "spin_edit.h"
 
 namespace {
 

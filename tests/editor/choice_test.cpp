@@ -6,8 +6,8 @@
 #include <QTabWidget>
 #include <vector>
 
+#include "controls/report_list.h"
 #include "form_fixture.h"
-#include "report_list.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "command_line.h"
+#include "editor/command_line.h"
+#include "editor/startup.h"
 #include "session_fixture.h"
-#include "startup.h"
 
 namespace {
 

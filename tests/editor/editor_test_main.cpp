@@ -1,6 +1,6 @@
 #include <QApplication>
 
-#include "application_setup.h"
+#include "editor/application_setup.h"
 #include "window_test_main.h"
 
 int main(int argc, char** argv) {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "edited_rows.h"
+#include "rows/edited_rows.h"
 #include "session_fixture.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <QMessageBox>
 #include <vector>
 
-#include "error_box.h"
-#include "errors.h"
+#include "charfile/errors.h"
+#include "controls/error_box.h"
 #include "form_fixture.h"
 
 namespace {

@@ -12,11 +12,11 @@
 #include <optional>
 #include <vector>
 
-#include "edited_rows.h"
+#include "controls/spin_edit.h"
+#include "editor/info_texts.h"
+#include "editor/str_holder.h"
 #include "form_fixture.h"
-#include "info_texts.h"
-#include "spin_edit.h"
-#include "str_holder.h"
+#include "rows/edited_rows.h"
 
 namespace {
 

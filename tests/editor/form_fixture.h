@@ -13,7 +13,7 @@
 #include <functional>
 #include <ostream>
 
-#include "Unit1.h"
+#include "editor/Unit1.h"
 
 class FormTest : public ::testing::Test {
   protected:

@@ -6,9 +6,9 @@
 #include <QTabWidget>
 #include <vector>
 
+#include "controls/spin_edit.h"
+#include "editor/window_font.h"
 #include "form_fixture.h"
-#include "spin_edit.h"
-#include "window_font.h"
 
 namespace {
 

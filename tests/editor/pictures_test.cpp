@@ -2,7 +2,7 @@
 
 #include <QSet>
 
-#include "pictures.h"
+#include "editor/pictures.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "controls/report_list.h"
 #include "form_fixture.h"
-#include "report_list.h"
 
 namespace {
 

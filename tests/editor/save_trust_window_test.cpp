@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "edited_rows.h"
+#include "rows/edited_rows.h"
 #include "session_fixture.h"
 
 using testsupport::CharacterFileBuilder;

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "character_file_builder.h"
+#include "controls/report_list.h"
+#include "controls/spin_edit.h"
 #include "form_fixture.h"
-#include "report_list.h"
-#include "spin_edit.h"
 #include "temp_dir.h"
 
 class SessionTest : public FormTest {

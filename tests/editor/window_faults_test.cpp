@@ -13,15 +13,15 @@
 #include <filesystem>
 #include <memory>
 
-#include "Unit1.h"
 #include "character_file_builder.h"
-#include "edited_rows.h"
+#include "controls/report_list.h"
+#include "editor/Unit1.h"
 #include "fault_injector.h"
-#include "report_list.h"
+#include "rows/edited_rows.h"
 #include "temp_dir.h"
 
-using charfile::os::Call;
-using charfile::os::Fault;
+using fileio::Call;
+using fileio::Fault;
 using ::testing::Contains;
 using testsupport::failWith;
 using testsupport::readFileBytes;

@@ -1,2 +1,2 @@
 // Compiled as a source of a library that must not see the character file.
-#include "character_image.h"
+#include "charfile/character_image.h"

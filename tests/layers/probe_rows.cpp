@@ -1,2 +1,2 @@
 // Compiled as a source of a library that must not see the rows.
-#include "attribute_rows.h"
+#include "rows/attribute_rows.h"

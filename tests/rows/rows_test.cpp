@@ -1,4 +1,4 @@
-#include "edited_rows.h"
+#include "rows/edited_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <typeinfo>
 
 #include "character_file_builder.h"
-#include "conversion.h"
+#include "rows/conversion.h"
 
 namespace rows {
 namespace {

@@ -1,18 +1,19 @@
 #include "fault_injector.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace testsupport {
 
-using charfile::os::Call;
-using charfile::os::Fault;
+using fileio::Call;
+using fileio::Fault;
 
 FaultInjector::FaultInjector() {
-    charfile::os::setFaultHook([this](Call call) { return onCall(call); });
+    fileio::setFaultHook([this](Call call) { return onCall(call); });
 }
 
 FaultInjector::~FaultInjector() {
-    charfile::os::setFaultHook({});
+    fileio::setFaultHook({});
 }
 
 FaultInjector& FaultInjector::fail(Call call, std::size_t occurrence, Fault fault) {
@@ -30,6 +31,11 @@ FaultInjector& FaultInjector::always(Call call, Fault fault) {
     return *this;
 }
 
+FaultInjector& FaultInjector::watch(std::function<void(Call)> watcher) {
+    watcher_ = std::move(watcher);
+    return *this;
+}
+
 std::size_t FaultInjector::count(Call call) const {
     return static_cast<std::size_t>(std::count(calls_.begin(), calls_.end(), call));
 }
@@ -38,6 +44,8 @@ std::optional<Fault> FaultInjector::onCall(Call call) {
     const std::size_t step = calls_.size();
     const std::size_t ofKind = count(call);
     calls_.push_back(call);
+    if (watcher_)
+        watcher_(call);
     if (auto it = byStep_.find(step); it != byStep_.end())
         return it->second;
     if (auto it = byKind_.find({call, ofKind}); it != byKind_.end())

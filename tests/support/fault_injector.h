@@ -3,12 +3,13 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <optional>
 #include <utility>
 #include <vector>
 
-#include "os_file.h"
+#include "fileio/fault_hook.h"
 
 namespace testsupport {
 
@@ -20,33 +21,37 @@ class FaultInjector final {
     FaultInjector& operator=(const FaultInjector&) = delete;
 
     // The `occurrence`-th call (from 0) of `call` made from now on gets `fault`.
-    FaultInjector& fail(charfile::os::Call call, std::size_t occurrence, charfile::os::Fault fault);
+    FaultInjector& fail(fileio::Call call, std::size_t occurrence, fileio::Fault fault);
     // The `step`-th call of any kind (from 0) made from now on gets `fault`.
-    FaultInjector& failStep(std::size_t step, charfile::os::Fault fault);
+    FaultInjector& failStep(std::size_t step, fileio::Fault fault);
 
     // Every call of `call` gets `fault`, where no single call was chosen.
-    FaultInjector& always(charfile::os::Call call, charfile::os::Fault fault);
+    FaultInjector& always(fileio::Call call, fileio::Fault fault);
 
-    const std::vector<charfile::os::Call>& calls() const { return calls_; }
-    std::size_t count(charfile::os::Call call) const;
+    // `watcher` sees every call before it is made (and before its fault, if any).
+    FaultInjector& watch(std::function<void(fileio::Call)> watcher);
+
+    const std::vector<fileio::Call>& calls() const { return calls_; }
+    std::size_t count(fileio::Call call) const;
 
   private:
-    std::optional<charfile::os::Fault> onCall(charfile::os::Call call);
+    std::optional<fileio::Fault> onCall(fileio::Call call);
 
-    std::vector<charfile::os::Call> calls_;
-    std::map<std::pair<charfile::os::Call, std::size_t>, charfile::os::Fault> byKind_;
-    std::map<std::size_t, charfile::os::Fault> byStep_;
-    std::map<charfile::os::Call, charfile::os::Fault> always_;
+    std::vector<fileio::Call> calls_;
+    std::function<void(fileio::Call)> watcher_;
+    std::map<std::pair<fileio::Call, std::size_t>, fileio::Fault> byKind_;
+    std::map<std::size_t, fileio::Fault> byStep_;
+    std::map<fileio::Call, fileio::Fault> always_;
 };
 
-inline charfile::os::Fault failWith(int error) {
+inline fileio::Fault failWith(int error) {
     return {error, false, 0};
 }
-inline charfile::os::Fault stopShort() {
+inline fileio::Fault stopShort() {
     return {0, true, 0};
 }
 // A Read or Write that moves at most `bytes` bytes.
-inline charfile::os::Fault partial(std::size_t bytes) {
+inline fileio::Fault partial(std::size_t bytes) {
     return {0, false, bytes};
 }
 

@@ -1,6 +1,6 @@
 #include "io_error_code.h"
 
-#include "errors.h"
+#include "charfile/errors.h"
 
 namespace testsupport {
 

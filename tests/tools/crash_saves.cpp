@@ -14,8 +14,8 @@
 #include <random>
 #include <string>
 
-#include "character_file.h"
 #include "character_file_builder.h"
+#include "charfile/character_file.h"
 #include "scratch_data_home.h"
 #include "temp_dir.h"
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "row_errors.h"
+#include "rows/row_errors.h"
 
 namespace rows {
 

@@ -6,7 +6,7 @@
 #include <QWidget>
 #include <memory>
 
-#include "repeat_timer.h"
+#include "controls/repeat_timer.h"
 
 namespace controls {
 

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string>
 
-#include "character_image.h"
+#include "charfile/character_image.h"
 
 namespace rows {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "character_image.h"
+#include "charfile/character_image.h"
 
 namespace charfile {
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "os_file.h"
+#include "fileio/file.h"
 
-namespace charfile::os {
+namespace fileio {
 
 struct Attribute {
     std::string name;
@@ -26,4 +26,4 @@ std::optional<std::vector<Attribute>> attributesOf(const std::string& path);
 bool giveOriginalsAccess(const File& file, const struct stat& original,
                          const std::vector<Attribute>& attributes);
 
-}  // namespace charfile::os
+}  // namespace fileio

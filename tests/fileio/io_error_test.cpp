@@ -2,13 +2,13 @@
 
 #include <cerrno>
 
-#include "errors.h"
-#include "os_file.h"
+#include "fileio/file.h"
+#include "fileio/io_error.h"
 #include "temp_dir.h"
 
-using charfile::EInOutError;
-using charfile::ioErrorMessage;
-using charfile::os::errorCodeFromErrno;
+using fileio::EInOutError;
+using fileio::errorCodeFromErrno;
+using fileio::ioErrorMessage;
 
 namespace {
 

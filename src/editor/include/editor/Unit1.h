@@ -8,8 +8,8 @@
 #include <functional>
 #include <optional>
 
-#include "character_image.h"
-#include "edited_rows.h"
+#include "charfile/character_image.h"
+#include "rows/edited_rows.h"
 
 class QCloseEvent;
 class QComboBox;

@@ -9,12 +9,12 @@
 #include <cstdlib>
 #include <memory>
 
-#include "errors.h"
-#include "os_file.h"
+#include "fileio/file.h"
+#include "fileio/io_error.h"
 #include "os_new_file_posix.h"
 #include "posix_call.h"
 
-namespace charfile::os {
+namespace fileio {
 
 namespace {
 
@@ -151,4 +151,4 @@ void syncFileAndFolder(const std::string& path) {
     flush(parentOf(path), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 }
 
-}  // namespace charfile::os
+}  // namespace fileio

@@ -10,9 +10,11 @@
 #include <string>
 #include <utility>
 
-#include "os_file.h"
+#include "fileio/fault_hook.h"
+#include "fileio/file.h"
+#include "fileio/io_error.h"
 
-namespace charfile::os {
+namespace fileio {
 
 std::optional<Fault> consultFaultHook(Call call);
 
@@ -64,4 +66,4 @@ class FileFactory {
     static int descriptor(const File& file) { return file.fd_; }
 };
 
-}  // namespace charfile::os
+}  // namespace fileio

@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <utility>
 
-#include "errors.h"
-#include "os_file.h"
+#include "fileio/file.h"
+#include "fileio/io_error.h"
 #include "posix_call.h"
 
-namespace charfile::os {
+namespace fileio {
 
 namespace {
 
@@ -200,4 +200,4 @@ void File::close() {
         raiseFromErrno(error, path_);
 }
 
-}  // namespace charfile::os
+}  // namespace fileio

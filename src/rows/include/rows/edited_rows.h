@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
-#include "attribute_rows.h"
-#include "character_image.h"
-#include "skill_names.h"
+#include "charfile/character_image.h"
+#include "rows/attribute_rows.h"
+#include "rows/skill_names.h"
 
 namespace rows {
 

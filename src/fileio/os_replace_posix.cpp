@@ -5,13 +5,13 @@
 
 #include <memory>
 
-#include "errors.h"
+#include "fileio/file.h"
+#include "fileio/io_error.h"
 #include "os_attributes_posix.h"
-#include "os_file.h"
 #include "os_new_file_posix.h"
 #include "posix_call.h"
 
-namespace charfile::os {
+namespace fileio {
 
 namespace {
 
@@ -147,4 +147,4 @@ Replacement replaceContents(const std::string& path, const std::vector<std::uint
     return Replacement::InPlace;
 }
 
-}  // namespace charfile::os
+}  // namespace fileio

@@ -1,54 +1,15 @@
-// The operating system's file services. The only place that sees errno; a
-// Windows build replaces the implementation of this header alone.
+// The operating system's file services, knowing nothing of characters. The only
+// place that sees errno; a Windows build replaces the implementation alone.
+// Every failure raises EInOutError (io_error.h).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
-namespace charfile::os {
-
-// Every call the layer makes, for fault injection.
-enum class Call {
-    Open,             // opening an existing file (or a folder to flush it)
-    Seek,             // positioning in an open file
-    Read,             // one read; a transfer loops and so may make several
-    Write,            // one write; likewise
-    Sync,             // fsync of a file
-    Close,            // the file is closed even when this call is made to fail
-    Stat,             // resolving symbolic links, reading a file's kind, mode and owner
-    CreateTemp,       // a new file, unnamed where the system allows, else hidden
-    Chown,            // giving the new file the original's owner and group
-    Chmod,            // giving the new file the original's permission bits
-    ListAttributes,   // the names of a file's extended attributes (ACLs among them)
-    GetAttribute,     // the value of one of them
-    SetAttribute,     // giving the new file one of the original's attributes
-    RemoveAttribute,  // taking from the new file one the original lacks
-    Link,             // naming a new file
-    Rename,           // the commit point of a replace
-    SyncFolder,       // opening and fsync of the folder after the rename (its close unhooked)
-    Remove,           // discarding a new file after a failure, or an old backup
-    MakeFolder,       // one level of a folder that does not exist yet
-    ListFolder,       // the names in a folder
-};
-
-// What an injected fault does to a call: fail it with errno `error` (EINTR is
-// retried like a real interruption), or, for Read and Write only, let it
-// transfer nothing as if the file ended or the disk took no more bytes, or at
-// most `atMost` bytes (0: no limit), as a system may do at any time.
-struct Fault {
-    int error = 0;
-    bool stopShort = false;
-    std::size_t atMost = 0;
-};
-
-// Process-wide test hook, consulted before every call; nullopt lets the call run.
-// Reachable from window tests as well. Pass an empty function to remove it.
-using FaultHook = std::function<std::optional<Fault>(Call)>;
-void setFaultHook(FaultHook hook);
+namespace fileio {
 
 // The runtime's error code for an errno of a call on `path`: ENOENT 2 (3 when the
 // folder does not exist either), ENOTDIR ENAMETOOLONG ELOOP and an empty path 3,
@@ -116,4 +77,4 @@ std::string homeFolder();
 // fsync of a file and of its folder, so that both its bytes and its name last.
 void syncFileAndFolder(const std::string& path);
 
-}  // namespace charfile::os
+}  // namespace fileio

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string>
 
-#include "character_image.h"
+#include "charfile/character_image.h"
 
 namespace charfile {
 

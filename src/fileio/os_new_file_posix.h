@@ -6,9 +6,9 @@
 #include <optional>
 #include <string>
 
-#include "os_file.h"
+#include "fileio/file.h"
 
-namespace charfile::os {
+namespace fileio {
 
 struct NewFile {
     File file;
@@ -36,4 +36,4 @@ std::string hiddenName(const std::string& hint);
 
 std::string joinPath(const std::string& folder, const std::string& name);
 
-}  // namespace charfile::os
+}  // namespace fileio

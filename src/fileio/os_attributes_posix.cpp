@@ -8,7 +8,7 @@
 
 #include "posix_call.h"
 
-namespace charfile::os {
+namespace fileio {
 
 namespace {
 
@@ -96,4 +96,4 @@ bool giveOriginalsAccess(const File& file, const struct stat& original,
     return systemCall(Call::Chmod, [&] { return ::fchmod(fd, original.st_mode & 07777); }) != -1;
 }
 
-}  // namespace charfile::os
+}  // namespace fileio

@@ -8,10 +8,10 @@
 #include <atomic>
 #include <cstdio>
 
-#include "errors.h"
+#include "fileio/io_error.h"
 #include "posix_call.h"
 
-namespace charfile::os {
+namespace fileio {
 
 namespace {
 
@@ -107,4 +107,4 @@ void discardNewFile(NewFile& file) {
     File closing = std::move(file.file);  // closes silently on its way out
 }
 
-}  // namespace charfile::os
+}  // namespace fileio

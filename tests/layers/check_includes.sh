@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# The character file reaches the system only through the file layer: no POSIX
+# header in its sources (a compile probe cannot tell, since <memory> and <thread>
+# include <unistd.h> themselves), and no source anywhere includes by a relative path.
+set -u
+src=${1:?usage: check_includes.sh SRC_DIR}
+status=0
+posix=$(grep -rnE '^\s*#\s*include\s*<(unistd|fcntl|dirent|pwd|grp|poll|termios|dlfcn|sys/[^>]+)\.h>' "$src/charfile" || true)
+if [ -n "$posix" ]; then
+  echo "A POSIX header in the character file (use the file layer):"
+  echo "$posix"
+  status=1
+fi
+relative=$(grep -rnE '^\s*#\s*include\s*"\.\.?/' "$src" || true)
+if [ -n "$relative" ]; then
+  echo "A relative include (name the library instead):"
+  echo "$relative"
+  status=1
+fi
+[ "$status" -eq 0 ] && echo "includes: clean"
+exit "$status"
