@@ -63,8 +63,11 @@ void readUpTo(fileio::File& file, std::vector<std::uint8_t>& bytes, std::int64_t
     bytes.resize(had + file.readUpTo(bytes.data() + had, bytes.size() - had));
 }
 
-const char* const kChangedMessage =
-    "The character file has changed since it was opened; open it again.";
+// Every region the editor shows, in the order of the region writers: what the
+// save writes, so that shared bytes end as they would, and what it checks first.
+constexpr std::initializer_list<Region> kSavedRegions = {Region::Header, Region::Attributes,
+                                                         Region::Vitals, Region::Wealth,
+                                                         Region::Skills, Region::LevelWord};
 
 bool sameAt(const std::vector<std::uint8_t>& now, const std::vector<std::uint8_t>& seen,
             std::int64_t offset, std::size_t size) {
@@ -73,30 +76,44 @@ bool sameAt(const std::vector<std::uint8_t>& now, const std::vector<std::uint8_t
                       seen.begin() + from);
 }
 
+// The image's offsets are the ones its presence bytes give.
+bool offsetsFollowPresence(const CharacterImage& image) {
+    const auto stat = statLayout(image.StatPresence);
+    const auto wealth = wealthLayout(image.WealthPresence);
+    if (!stat || !wealth)
+        return false;
+    CharacterImage expected = image;
+    applyLayout(expected, *stat, *wealth);
+    return expected == image;
+}
+
+// Both the bytes seen at the open and the file's bytes now reach past every
+// region, and what was seen carries the image's presence bytes.
+bool coversEveryRegion(const std::vector<std::uint8_t>& bytes, const CharacterImage& image) {
+    const auto end = static_cast<std::size_t>(endOfLastRegion(image));
+    const auto& seen = image.SeenBytes;
+    return seen.size() >= end && bytes.size() >= end &&
+           seen[kStatPresenceOffset] == image.StatPresence &&
+           seen[kWealthPresenceOffset] == image.WealthPresence;
+}
+
+bool sameWhereTheEditorReads(const std::vector<std::uint8_t>& bytes, const CharacterImage& image) {
+    if (!sameAt(bytes, image.SeenBytes, kStatPresenceOffset, 2))
+        return false;
+    return std::all_of(kSavedRegions.begin(), kSavedRegions.end(), [&](Region region) {
+        const Extent extent = extentOf(region, image);
+        return sameAt(bytes, image.SeenBytes, extent.offset, extent.size);
+    });
+}
+
 // The save writes every region at the image's offsets, so it goes ahead only
 // while the file holds, wherever the editor reads, what the editor last saw
 // there: otherwise the game saved meanwhile, and its values would be undone.
 void checkUnchangedSinceSeen(const std::vector<std::uint8_t>& bytes, const CharacterImage& image) {
-    const auto stat = statLayout(image.StatPresence);
-    const auto wealth = wealthLayout(image.WealthPresence);
-    if (!stat || !wealth)
-        throw ECharacterFileError(kChangedMessage);
-    CharacterImage expected = image;
-    applyLayout(expected, *stat, *wealth);
-    const auto end = static_cast<std::size_t>(endOfLastRegion(image));
-    const auto& seen = image.SeenBytes;
-    if (expected != image || seen.size() < end || bytes.size() < end ||
-        seen[kStatPresenceOffset] != image.StatPresence ||
-        seen[kWealthPresenceOffset] != image.WealthPresence)
-        throw ECharacterFileError(kChangedMessage);
-    bool same = sameAt(bytes, seen, kStatPresenceOffset, 2);
-    for (Region region : {Region::Header, Region::Attributes, Region::Vitals, Region::Wealth,
-                          Region::Skills, Region::LevelWord}) {
-        const Extent extent = extentOf(region, image);
-        same = same && sameAt(bytes, seen, extent.offset, extent.size);
-    }
-    if (!same)
-        throw ECharacterFileError(kChangedMessage);
+    if (!offsetsFollowPresence(image) || !coversEveryRegion(bytes, image) ||
+        !sameWhereTheEditorReads(bytes, image))
+        throw ECharacterFileError(
+            "The character file has changed since it was opened; open it again.");
 }
 
 std::vector<std::uint8_t> currentBytes(const std::string& path) {
@@ -140,9 +157,7 @@ CharacterImage SaveCharacter(const std::string& path, const CharacterImage& imag
     auto bytes = currentBytes(path);
     checkUnchangedSinceSeen(bytes, image);
     const Backup backup = Backup::write(path, bytes);
-    // In the order of the region writers, so that shared bytes end as they would.
-    for (Region region : {Region::Header, Region::Attributes, Region::Vitals, Region::Wealth,
-                          Region::Skills, Region::LevelWord}) {
+    for (Region region : kSavedRegions) {
         const Extent extent = extentOf(region, image);
         encodeRegion(
             region, image,

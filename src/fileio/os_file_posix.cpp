@@ -91,8 +91,7 @@ File::File(File&& other) noexcept
 
 File& File::operator=(File&& other) noexcept {
     if (this != &other) {
-        if (fd_ >= 0)
-            closeDescriptor(fd_);
+        closeQuietly();
         fd_ = std::exchange(other.fd_, -1);
         path_ = std::move(other.path_);
         sizeAtOpen_ = other.sizeAtOpen_;
@@ -103,8 +102,12 @@ File& File::operator=(File&& other) noexcept {
 File::~File() {
     // Only reached with the file still open when another error is on its way
     // out; that error is the one to report.
+    closeQuietly();
+}
+
+void File::closeQuietly() noexcept {
     if (fd_ >= 0)
-        closeDescriptor(fd_);
+        closeDescriptor(std::exchange(fd_, -1));
 }
 
 File File::openExisting(const std::string& path) {

@@ -70,7 +70,8 @@ void makeFolders(const std::string& folder, unsigned mode) {
 std::string writeNewFile(const std::string& folder, const std::function<std::string(int)>& nameFor,
                          const std::vector<std::uint8_t>& contents, unsigned mode) {
     for (bool unnamed : {true, false}) {
-        auto fresh = createNewFile(folder, "new", mode, unnamed, folder);
+        auto fresh = createNewFile(folder, "new", mode,
+                                   unnamed ? NewFileKind::Unnamed : NewFileKind::Hidden, folder);
         if (!fresh)
             raiseFromErrno(errno, folder);
         try {

@@ -46,8 +46,9 @@ std::string joinPath(const std::string& folder, const std::string& name) {
 }
 
 std::optional<NewFile> createNewFile(const std::string& folder, const std::string& hint,
-                                     unsigned mode, bool unnamed, const std::string& errorPath) {
-    if (unnamed) {
+                                     unsigned mode, NewFileKind kind,
+                                     const std::string& errorPath) {
+    if (kind == NewFileKind::Unnamed) {
         const int fd = systemCall(Call::CreateTemp, [&] {
             return ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
         });
@@ -104,7 +105,7 @@ void discardNewFile(NewFile& file) {
         systemCall(Call::Remove, [&] { return ::unlink(path.c_str()); });
         file.name.clear();
     }
-    File closing = std::move(file.file);  // closes silently on its way out
+    file.file.closeQuietly();
 }
 
 }  // namespace fileio

@@ -10,6 +10,10 @@
 
 namespace fileio {
 
+// Unnamed (O_TMPFILE) leaves nothing behind after a crash; hidden is the
+// fallback where the system has no unnamed files or cannot name one.
+enum class NewFileKind { Unnamed, Hidden };
+
 struct NewFile {
     File file;
     std::string folder;
@@ -19,7 +23,7 @@ struct NewFile {
 // nullopt: the folder takes no new file (EACCES, EPERM, EROFS), errno says which.
 // `hint` starts the hidden name; `errorPath` names the file in a raised error.
 std::optional<NewFile> createNewFile(const std::string& folder, const std::string& hint,
-                                     unsigned mode, bool unnamed, const std::string& errorPath);
+                                     unsigned mode, NewFileKind kind, const std::string& errorPath);
 
 // Gives an unnamed file `name`, returns 0, or the errno of the failure; EEXIST
 // when the name is taken. cannotNameUnnamed(errno) is true where the system or

@@ -89,8 +89,8 @@ enum class Attempt { Renamed, InPlace, CannotName };
 
 Attempt replaceThroughNewFile(const std::string& target, const struct stat& original,
                               const std::vector<Attribute>& attributes,
-                              const std::vector<std::uint8_t>& contents, bool unnamed) {
-    auto fresh = createNewFile(folderOf(target), nameOf(target), 0600, unnamed, target);
+                              const std::vector<std::uint8_t>& contents, NewFileKind kind) {
+    auto fresh = createNewFile(folderOf(target), nameOf(target), 0600, kind, target);
     if (!fresh)
         return Attempt::InPlace;
     try {
@@ -123,7 +123,7 @@ Attempt replaceThroughNewFile(const std::string& target, const struct stat& orig
     }
     // After the commit: the bytes were flushed before the rename, so what a
     // close could still report no longer concerns them.
-    File closing = std::move(fresh->file);
+    fresh->file.closeQuietly();
     return Attempt::Renamed;
 }
 
@@ -134,9 +134,11 @@ Replacement replaceContents(const std::string& path, const std::vector<std::uint
     const std::string target = resolveLinks(path);
     const struct stat original = regularFileStatus(target);
     if (const auto attributes = attributesOf(target)) {
-        Attempt attempt = replaceThroughNewFile(target, original, *attributes, contents, true);
+        Attempt attempt =
+            replaceThroughNewFile(target, original, *attributes, contents, NewFileKind::Unnamed);
         if (attempt == Attempt::CannotName)
-            attempt = replaceThroughNewFile(target, original, *attributes, contents, false);
+            attempt =
+                replaceThroughNewFile(target, original, *attributes, contents, NewFileKind::Hidden);
         if (attempt == Attempt::Renamed) {
             syncFolder(folderOf(target));
             return Replacement::Renamed;

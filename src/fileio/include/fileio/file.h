@@ -38,6 +38,9 @@ class File final {
     void writeExact(const void* buffer, std::size_t count);  // no progress: code 101
     void sync();
     void close();
+    // Closes without a word: for a file whose failure is already being
+    // reported, or whose bytes were flushed before a commit that is done.
+    void closeQuietly() noexcept;
 
   private:
     friend class FileFactory;
