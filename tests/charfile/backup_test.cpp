@@ -78,13 +78,7 @@ class BackupOfSave : public ::testing::Test {
         return from;
     }
 
-    Names backups() const {
-        Names names;
-        for (const auto& entry : fs::directory_iterator(folder))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+    Names backups() const { return testsupport::namesIn(folder); }
 
     const testsupport::ScratchDataHome dataHome;
     const testsupport::TempDir dir;
@@ -95,9 +89,7 @@ class BackupOfSave : public ::testing::Test {
 };
 
 mode_t modeOf(const std::string& path) {
-    struct stat info {};
-    EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
-    return info.st_mode & 07777;
+    return testsupport::statusOf(path).st_mode & 07777;
 }
 
 TEST_F(BackupOfSave, HoldsTheBytesBeforeTheSaveInPrivateFoldersAndFiles) {

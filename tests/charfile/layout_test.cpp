@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 
 #include "character_file_builder.h"
@@ -10,70 +11,45 @@ using namespace charfile;
 
 namespace {
 
-constexpr auto kNo = std::nullopt;
-
-struct StatCase {
-    std::uint8_t value;
-    std::optional<StatLayout> expected;
-};
-
-class StatPresenceTable : public ::testing::TestWithParam<StatCase> {};
-
-TEST_P(StatPresenceTable, GivesShiftOffsetsAndSlots) {
-    const auto& [value, expected] = GetParam();
-    const auto layout = statLayout(value);
-    EXPECT_EQ(layout, expected);
-    if (expected) {
-        const auto built = testsupport::layoutFor(value, 0x1F);
-        EXPECT_EQ(built.presenceShift, layout->presenceShift);
-        EXPECT_EQ(built.vitalsOffset, layout->vitalsOffset);
-        EXPECT_EQ(built.levelOffset, layout->levelOffset);
-        EXPECT_EQ(built.wealthOffset, layout->wealthOffset);
-        EXPECT_EQ(built.statPointsSlot, layout->statPointsSlot);
-        EXPECT_EQ(built.skillPointsSlot, layout->skillPointsSlot);
+// Every byte value: `lookup` lists those in `listed` and no other; `check`
+// sees each listed value with its layout.
+void overEveryByte(const auto& lookup, const auto& listed, const auto& check) {
+    for (int byte = 0; byte <= 0xFF; ++byte) {
+        const auto value = static_cast<std::uint8_t>(byte);
+        SCOPED_TRACE(testing::Message() << "presence byte " << byte);
+        const auto layout = lookup(value);
+        ASSERT_EQ(layout.has_value(),
+                  std::find(listed.begin(), listed.end(), value) != listed.end());
+        if (layout)
+            check(value, *layout);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(AllValues, StatPresenceTable,
-                         ::testing::Values(StatCase{0xCF, StatLayout{0, 586, 605, 609, kNo, kNo}},
-                                           StatCase{0xDF, StatLayout{4, 590, 609, 613, 4, kNo}},
-                                           StatCase{0xEF, StatLayout{4, 590, 609, 613, kNo, 4}},
-                                           StatCase{0xFF, StatLayout{8, 594, 613, 617, 4, 5}},
-                                           StatCase{0x12, std::nullopt},
-                                           StatCase{0xDE, std::nullopt},
-                                           StatCase{0x00, std::nullopt}));
-
-struct WealthCase {
-    std::uint8_t value;
-    std::optional<WealthLayout> expected;
-};
-
-class WealthPresenceTable : public ::testing::TestWithParam<WealthCase> {};
-
-TEST_P(WealthPresenceTable, GivesSkillOffsetAndSlots) {
-    const auto& [value, expected] = GetParam();
-    const auto layout = wealthLayout(value);
-    EXPECT_EQ(layout, expected);
-    if (expected) {
-        const auto built = testsupport::layoutFor(0xCF, value);
-        EXPECT_EQ(built.skillOffset, layout->skillOffsetBeforeShift);
-        EXPECT_EQ(built.experienceSlot, layout->experienceSlot);
-        EXPECT_EQ(built.goldSlot, layout->goldSlot);
-        EXPECT_EQ(built.stashSlot, layout->stashSlot);
-    }
+// The values the game writes give what the builder works out from the
+// presence bits.
+TEST(StatPresenceTable, GivesShiftOffsetsAndSlotsOfTheListedValuesOnly) {
+    overEveryByte(statLayout, testsupport::kListedStatPresence,
+                  [](std::uint8_t value, const StatLayout& layout) {
+                      const auto built = testsupport::layoutFor(value, 0x1F);
+                      EXPECT_EQ(built.presenceShift, layout.presenceShift);
+                      EXPECT_EQ(built.vitalsOffset, layout.vitalsOffset);
+                      EXPECT_EQ(built.levelOffset, layout.levelOffset);
+                      EXPECT_EQ(built.wealthOffset, layout.wealthOffset);
+                      EXPECT_EQ(built.statPointsSlot, layout.statPointsSlot);
+                      EXPECT_EQ(built.skillPointsSlot, layout.skillPointsSlot);
+                  });
 }
 
-INSTANTIATE_TEST_SUITE_P(AllValues, WealthPresenceTable,
-                         ::testing::Values(WealthCase{0x1F, WealthLayout{611, kNo, kNo, kNo}},
-                                           WealthCase{0x3F, WealthLayout{615, 0, kNo, kNo}},
-                                           WealthCase{0x5F, WealthLayout{615, kNo, 0, kNo}},
-                                           WealthCase{0x9F, WealthLayout{615, kNo, kNo, 0}},
-                                           WealthCase{0x7F, WealthLayout{619, 0, 1, kNo}},
-                                           WealthCase{0xBF, WealthLayout{619, 0, kNo, 1}},
-                                           WealthCase{0xDF, WealthLayout{619, kNo, 0, 1}},
-                                           WealthCase{0xFF, WealthLayout{623, 0, 1, 2}},
-                                           WealthCase{0x12, std::nullopt},
-                                           WealthCase{0x1E, std::nullopt}));
+TEST(WealthPresenceTable, GivesSkillOffsetAndSlotsOfTheListedValuesOnly) {
+    overEveryByte(wealthLayout, testsupport::kListedWealthPresence,
+                  [](std::uint8_t value, const WealthLayout& layout) {
+                      const auto built = testsupport::layoutFor(0xCF, value);
+                      EXPECT_EQ(built.skillOffset, layout.skillOffsetBeforeShift);
+                      EXPECT_EQ(built.experienceSlot, layout.experienceSlot);
+                      EXPECT_EQ(built.goldSlot, layout.goldSlot);
+                      EXPECT_EQ(built.stashSlot, layout.stashSlot);
+                  });
+}
 
 TEST(PresenceTables, SkillOffsetAddsTheStatShift) {
     EXPECT_EQ(wealthLayout(0x1F)->skillOffsetBeforeShift + statLayout(0xCF)->presenceShift, 611);

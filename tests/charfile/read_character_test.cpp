@@ -13,6 +13,7 @@
 using namespace charfile;
 using testsupport::CharacterFileBuilder;
 using testsupport::ioErrorCode;
+using testsupport::PresencePair;
 
 namespace {
 
@@ -20,11 +21,6 @@ class ReadCharacterTest : public ::testing::Test {
   protected:
     testsupport::TempDir dir;
     std::string path = dir.file("hero.chr");
-};
-
-struct PresencePair {
-    std::uint8_t stat;
-    std::uint8_t wealth;
 };
 
 class ReadCharacterLayouts : public ReadCharacterTest,

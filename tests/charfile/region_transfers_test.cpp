@@ -17,6 +17,7 @@ using fileio::Call;
 using testsupport::CharacterFileBuilder;
 using testsupport::FaultInjector;
 using testsupport::ioErrorCode;
+using testsupport::PresencePair;
 using testsupport::readFileBytes;
 
 namespace {
@@ -82,11 +83,6 @@ TEST_F(RegionTransfers, ReadersTakeEachRegionAtItsOffset) {
     EXPECT_EQ(ReadWealthPresence(path), 0xFF);
     EXPECT_EQ(RawWordAccess(path, image.LevelOffset, 2, 0, 1), 0xFFFF);
 }
-
-struct PresencePair {
-    std::uint8_t stat;
-    std::uint8_t wealth;
-};
 
 class RegionOffsets : public RegionTransfers, public ::testing::WithParamInterface<PresencePair> {};
 
@@ -288,9 +284,7 @@ TEST_F(RegionTransfers, RawWordAccessLeavesPermissionBitsAlone) {
             RawWordAccess(path, 613, 2, 0, 1);
             RawWordAccess(path, 613, 7, 2, 0);
         }
-        struct stat info {};
-        ASSERT_EQ(stat(path.c_str(), &info), 0);
-        EXPECT_EQ(info.st_mode & 07777, mode);
+        EXPECT_EQ(testsupport::statusOf(path).st_mode & 07777, mode);
     }
 }
 

@@ -30,7 +30,9 @@ namespace fs = std::filesystem;
 using charfile::CharacterImage;
 using fileio::Call;
 using testsupport::CharacterFileBuilder;
+using testsupport::namesIn;
 using testsupport::readFileBytes;
+using testsupport::statusOf;
 using Names = std::vector<std::string>;
 
 namespace {
@@ -53,22 +55,8 @@ Attributes attributesOf(const std::string& path) {
     return attributes;
 }
 
-struct stat statusOf(const std::string& path) {
-    struct stat info {};
-    EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
-    return info;
-}
-
 bool run(const std::string& command) {
     return std::system((command + " 2>/dev/null").c_str()) == 0;
-}
-
-Names namesIn(const fs::path& folder) {
-    Names names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 // For the rest of the child: `uid` in group `gid` and no other.

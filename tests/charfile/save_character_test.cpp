@@ -4,12 +4,10 @@
 
 #include <cerrno>
 #include <climits>
-#include <cstdlib>
 #include <filesystem>
 
 #include "character_file_builder.h"
 #include "charfile/character_file.h"
-#include "charfile/errors.h"
 #include "fault_injector.h"
 #include "io_error_code.h"
 #include "outcome.h"
@@ -21,7 +19,9 @@ using fileio::Call;
 using testsupport::CharacterFileBuilder;
 using testsupport::FaultInjector;
 using testsupport::ioErrorCode;
+using testsupport::PresencePair;
 using testsupport::readFileBytes;
+using testsupport::statusOf;
 
 namespace {
 
@@ -31,17 +31,6 @@ class SaveCharacterTest : public ::testing::Test {
   protected:
     testsupport::TempDir dir;
     std::string path = dir.file("hero.chr");
-
-    struct stat statusOf(const std::string& file) {
-        struct stat info {};
-        EXPECT_EQ(::stat(file.c_str(), &info), 0);
-        return info;
-    }
-};
-
-struct PresencePair {
-    std::uint8_t stat;
-    std::uint8_t wealth;
 };
 
 class SaveCharacterLayouts : public SaveCharacterTest,
@@ -123,54 +112,6 @@ TEST_F(SaveCharacterTest, SharedBytesEndAsTheLaterRegionHasThem) {
     EXPECT_EQ(bytes[617], testsupport::patternByte(617));
 }
 
-TEST_F(SaveCharacterTest, RefusesAFileWhoseLayoutChanged) {
-    CharacterFileBuilder().statPresence(0xFF).wealthPresence(0xFF).writeTo(path);
-    CharacterImage image = ReadCharacter(path);
-    image.SkillBlock.fill(1);
-    const std::vector<CharacterFileBuilder> changed = {
-        CharacterFileBuilder().statPresence(0xDF).wealthPresence(0xFF),
-        CharacterFileBuilder().statPresence(0xFF).wealthPresence(0x7F),
-        CharacterFileBuilder().statPresence(0xFF).wealthPresence(0xFF).size(660),
-        CharacterFileBuilder().size(100),
-    };
-    for (const auto& file : changed) {
-        file.writeTo(path);
-        try {
-            SaveCharacter(path, image);
-            ADD_FAILURE() << "saved into a changed file";
-        } catch (const ECharacterFileError& error) {
-            EXPECT_STREQ(error.what(),
-                         "The character file has changed since it was opened; open it again.");
-        }
-        EXPECT_EQ(readFileBytes(path), file.bytes());
-    }
-}
-
-TEST_F(SaveCharacterTest, MissingFileIsNotCreated) {
-    CharacterFileBuilder().writeTo(path);
-    const CharacterImage image = ReadCharacter(path);
-    fs::remove(path);
-    EXPECT_EQ(ioErrorCode([&] { SaveCharacter(path, image); }), 2);
-    EXPECT_TRUE(dir.entries().empty());
-}
-
-TEST_F(SaveCharacterTest, SymbolicLinkStaysALinkAndItsTargetChanges) {
-    fs::create_directory(dir.file("saves"));
-    const std::string target = dir.file("saves/hero.chr");
-    const std::string link = dir.file("link.chr");
-    CharacterFileBuilder().writeTo(target);
-    fs::create_symlink("saves/hero.chr", link);
-    CharacterImage image = ReadCharacter(link);
-    image.SkillBlock[3] = 42;
-    SaveCharacter(link, image);
-
-    EXPECT_TRUE(fs::is_symlink(link));
-    EXPECT_EQ(fs::read_symlink(link), "saves/hero.chr");
-    EXPECT_EQ(ReadCharacter(target).SkillBlock[3], 42);
-    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"link.chr", "saves"}));
-    EXPECT_EQ(fs::directory_iterator(dir.file("saves"))->path().filename(), "hero.chr");
-}
-
 TEST_F(SaveCharacterTest, KeepsPermissionBitsAndOwner) {
     CharacterFileBuilder().writeTo(path);
     const bool root = geteuid() == 0;
@@ -216,40 +157,6 @@ TEST_F(SaveCharacterTest, FolderRefusingNewFilesGetsTheBytesInPlace) {
         EXPECT_EQ(statusOf(path).st_ino, inode);
         EXPECT_EQ(dir.entries(), std::vector<std::string>{"hero.chr"});
     }
-}
-
-// Lifts the immutable flag again whatever the test does, so the folder can go.
-class ImmutableFolder final {
-  public:
-    explicit ImmutableFolder(const fs::path& folder) : folder_(folder) {
-        made_ = std::system(("chattr +i '" + folder_.string() + "' 2>/dev/null").c_str()) == 0;
-    }
-    ~ImmutableFolder() {
-        if (made_) {
-            EXPECT_EQ(std::system(("chattr -i '" + folder_.string() + "'").c_str()), 0);
-        }
-    }
-    bool made() const { return made_; }
-
-  private:
-    fs::path folder_;
-    bool made_ = false;
-};
-
-TEST_F(SaveCharacterTest, ImmutableFolderGetsTheBytesInPlace) {
-    CharacterFileBuilder().writeTo(path);
-    const std::string hardLink = dir.file("hero-link.chr");
-    fs::create_hard_link(path, hardLink);
-    CharacterImage image = ReadCharacter(path);
-    image.SkillBlock[5] = 77;
-    ImmutableFolder immutable(dir.path());
-    if (!immutable.made())
-        GTEST_SKIP()
-            << "chattr +i is refused here; the in-place path is not tried on a real folder";
-    SaveCharacter(path, image);
-    EXPECT_EQ(ReadCharacter(path).SkillBlock[5], 77);
-    EXPECT_EQ(ReadCharacter(hardLink).SkillBlock[5], 77);
-    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"hero-link.chr", "hero.chr"}));
 }
 
 // An undisturbed save makes its calls in this order, which the table below

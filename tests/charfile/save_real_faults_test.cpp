@@ -25,7 +25,9 @@
 namespace fs = std::filesystem;
 using charfile::CharacterImage;
 using testsupport::CharacterFileBuilder;
+using testsupport::namesIn;
 using testsupport::readFileBytes;
+using testsupport::statusOf;
 using testsupport::writeFileBytes;
 
 namespace {
@@ -50,14 +52,6 @@ CharacterImage opened(const std::string& path) {
     CharacterImage image;
     EXPECT_EQ(testsupport::readOutcome(path, &image), "read");
     return image;
-}
-
-std::vector<std::string> namesIn(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 using Names = std::vector<std::string>;
@@ -93,13 +87,19 @@ TEST_F(RealFaults, FileChangedToAnotherLayoutSinceTheOpenIsRefusedAndLeftAlone) 
         {"other stat presence", [](auto& bytes) { bytes[562] = 0xDF; }},
         {"other wealth presence", [](auto& bytes) { bytes[563] = 0x1F; }},
         {"unlisted stat presence", [](auto& bytes) { bytes[562] = 0x12; }},
+        {"saved by the game with fewer stat fields",
+         [](auto& bytes) { bytes = CharacterFileBuilder().statPresence(0xDF).bytes(); }},
+        {"saved by the game without the stash",
+         [](auto& bytes) { bytes = CharacterFileBuilder().wealthPresence(0x7F).bytes(); }},
     };
     for (const auto& [change, apply] : changes) {
         SCOPED_TRACE(change);
         std::vector<std::uint8_t> changed = original;
         apply(changed);
         writeFileBytes(path, changed);
-        EXPECT_EQ(testsupport::saveOutcome(path, edited(image)).rfind("refused: ", 0), 0u);
+        EXPECT_EQ(testsupport::saveOutcome(path, edited(image)),
+                  testsupport::refused(
+                      "The character file has changed since it was opened; open it again."));
         EXPECT_EQ(readFileBytes(path), changed);
         EXPECT_EQ(dir.entries(), Names{"hero.chr"});
     }
@@ -291,8 +291,7 @@ TEST(RealFaultImmutable, FolderThatTakesNoNewFileIsSavedInPlaceKeepingHardLinks)
     const std::string path = builder.writeTo((folder / "hero.chr").string());
     ::chmod(path.c_str(), 0640);
     fs::create_hard_link(path, dir.file("hard link.chr"));
-    struct stat before {};
-    ::stat(path.c_str(), &before);
+    const auto before = statusOf(path);
     const CharacterImage image = opened(path);
 
     const testsupport::ImmutableFlag immutable(folder.string());
@@ -301,8 +300,7 @@ TEST(RealFaultImmutable, FolderThatTakesNoNewFileIsSavedInPlaceKeepingHardLinks)
     ASSERT_EQ(testsupport::saveOutcome(path, edited(image)), "saved");
     EXPECT_EQ(readFileBytes(path), editedBytes(builder));
     EXPECT_EQ(readFileBytes(dir.file("hard link.chr")), editedBytes(builder));
-    struct stat after {};
-    ::stat(path.c_str(), &after);
+    const auto after = statusOf(path);
     EXPECT_EQ(after.st_ino, before.st_ino);
     EXPECT_EQ(after.st_mode, before.st_mode);
     EXPECT_EQ(namesIn(folder), Names{"hero.chr"});

@@ -38,13 +38,12 @@ CharacterImage readImage(std::uint8_t stat, std::uint8_t wealth) {
     image.SkillBlock[29] = 255;
     image.StatPresence = stat;
     image.WealthPresence = wealth;
-    if (const auto layout = charfile::statLayout(stat)) {
-        image.VitalsOffset = layout->vitalsOffset;
-        image.LevelOffset = layout->levelOffset;
-        image.WealthOffset = layout->wealthOffset;
-        if (const auto w = charfile::wealthLayout(wealth))
-            image.SkillOffset = w->skillOffsetBeforeShift + layout->presenceShift;
-    }
+    // The builder works the offsets out from the presence bits, unlisted values too.
+    const auto layout = testsupport::layoutFor(stat, wealth);
+    image.VitalsOffset = layout.vitalsOffset;
+    image.LevelOffset = layout.levelOffset;
+    image.WealthOffset = layout.wealthOffset;
+    image.SkillOffset = layout.skillOffset;
     image.LevelWord = 1000;
     return image;
 }

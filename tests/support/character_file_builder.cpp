@@ -1,6 +1,8 @@
 #include "character_file_builder.h"
 
 #include <algorithm>
+#include <ios>
+#include <ostream>
 #include <stdexcept>
 
 #include "temp_dir.h"
@@ -23,6 +25,11 @@ std::size_t required(const std::optional<std::size_t>& slot, const char* what) {
 
 std::uint8_t patternByte(std::size_t offset) {
     return static_cast<std::uint8_t>(offset * 37 + 11);
+}
+
+void PrintTo(const PresencePair& pair, std::ostream* out) {
+    *out << std::hex << std::uppercase << "stat 0x" << int(pair.stat) << " wealth 0x"
+         << int(pair.wealth) << std::dec << std::nouppercase;
 }
 
 BuiltLayout layoutFor(std::uint8_t statPresence, std::uint8_t wealthPresence) {

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,6 +37,13 @@ BuiltLayout layoutFor(std::uint8_t statPresence, std::uint8_t wealthPresence);
 inline constexpr std::array<std::uint8_t, 4> kListedStatPresence{0xCF, 0xDF, 0xEF, 0xFF};
 inline constexpr std::array<std::uint8_t, 8> kListedWealthPresence{0x1F, 0x3F, 0x5F, 0x9F,
                                                                    0x7F, 0xBF, 0xDF, 0xFF};
+
+// One layout, named by its two presence bytes: the parameter of tests run over layouts.
+struct PresencePair {
+    std::uint8_t stat;
+    std::uint8_t wealth;
+};
+void PrintTo(const PresencePair& pair, std::ostream* out);  // "stat 0xCF wealth 0x1F"
 
 inline constexpr std::size_t kBuiltStatPresenceOffset = 562;
 inline constexpr std::size_t kBuiltWealthPresenceOffset = 563;

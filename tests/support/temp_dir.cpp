@@ -1,8 +1,10 @@
 #include "temp_dir.h"
 
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -31,11 +33,7 @@ std::string TempDir::file(const std::string& name) const {
 }
 
 std::vector<std::string> TempDir::entries() const {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(path_))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
+    return namesIn(path_);
 }
 
 fs::path memoryBackedBase() {
@@ -43,6 +41,21 @@ fs::path memoryBackedBase() {
     if (fs::is_directory("/dev/shm", error))
         return "/dev/shm";
     return fs::temp_directory_path();
+}
+
+std::vector<std::string> namesIn(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+struct stat statusOf(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+        throw std::system_error(errno, std::generic_category(), "stat " + path);
+    return info;
 }
 
 std::vector<std::uint8_t> readFileBytes(const std::string& path) {

@@ -1,6 +1,8 @@
 // A fresh folder for one test, removed with everything in it afterwards.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -30,6 +32,11 @@ class TempDir final {
 // A base for scratch folders in memory (/dev/shm) where there is one, where
 // flushing costs nothing; else the system's temporary folder.
 std::filesystem::path memoryBackedBase();
+
+// The names in `folder`, sorted.
+std::vector<std::string> namesIn(const std::filesystem::path& folder);
+// stat(2) of `path`, following links; throws where there is nothing to see.
+struct stat statusOf(const std::string& path);
 
 std::vector<std::uint8_t> readFileBytes(const std::string& path);
 void writeFileBytes(const std::string& path, const std::vector<std::uint8_t>& bytes);

@@ -2,15 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
 #include <QApplication>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <string>
-#include <system_error>
+
+#include "scratch_data_home.h"
 
 namespace {
 
@@ -21,28 +17,6 @@ bool listsTests(int argc, char** argv) {
     }
     return false;
 }
-
-// Every save makes a backup under XDG_DATA_HOME: never in the machine's own.
-class ScratchDataHome final {
-  public:
-    ScratchDataHome() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "duskmarrow-data-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr)
-            throw std::system_error(errno, std::generic_category(), "mkdtemp");
-        path_ = pattern;
-        ::setenv("XDG_DATA_HOME", path_.c_str(), 1);
-    }
-    ~ScratchDataHome() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    ScratchDataHome(const ScratchDataHome&) = delete;
-    ScratchDataHome& operator=(const ScratchDataHome&) = delete;
-
-  private:
-    std::string path_;
-};
 
 }  // namespace
 
@@ -64,6 +38,7 @@ int runWindowTests(int argc, char** argv, void (*prepare)(QApplication&)) {
     // through it and leak what it set up (LeakSanitizer in the asan preset).
     if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
         qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+    // Every save makes a backup under XDG_DATA_HOME: never in the machine's own.
     const ScratchDataHome dataHome;
     QApplication app(argc, argv);
     prepare(app);
