@@ -11,6 +11,7 @@
 #include "charfile/character_image.h"
 #include "editor/Unit1.h"
 #include "editor/application_setup.h"
+#include "form_test_access.h"
 #include "ratio_report.h"
 #include "rows/edited_rows.h"
 
@@ -85,6 +86,7 @@ charfile::CharacterImage otherCharacter() {
 }
 
 TForm1* gForm = nullptr;
+using FormAccess = editor::TForm1TestAccess;
 
 // The open handler's work once the character is read: name, choices, skill
 // names and every row's value.
@@ -92,8 +94,8 @@ void showCharacter(benchmark::State& state) {
     const charfile::CharacterImage characters[] = {readCharacter(), otherCharacter()};
     std::size_t next = 0;
     for (auto _ : state) {
-        gForm->image = characters[next];
-        gForm->showCharacter();
+        FormAccess::image(*gForm) = characters[next];
+        FormAccess::showCharacter(*gForm);
         next = 1 - next;
     }
 }
@@ -101,10 +103,11 @@ void showCharacter(benchmark::State& state) {
 // The save handler's work before the file: the rows and picks read from the
 // window and converted into the image to save.
 void saveConversion(benchmark::State& state) {
-    gForm->image = readCharacter();
-    gForm->showCharacter();
+    FormAccess::image(*gForm) = readCharacter();
+    FormAccess::showCharacter(*gForm);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(rows::applyEditedRows(gForm->image, gForm->editedRows()));
+        benchmark::DoNotOptimize(
+            rows::applyEditedRows(FormAccess::image(*gForm), FormAccess::editedRows(*gForm)));
     }
 }
 

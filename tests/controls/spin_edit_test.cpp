@@ -20,6 +20,7 @@
 #include "controls/repeat_timer.h"
 #include "controls/spin_button.h"
 #include "controls/spin_edit.h"
+#include "spin_edit_test_access.h"
 
 namespace controls {
 namespace {
@@ -64,7 +65,7 @@ class FieldWindow {
         field->setMaxValue(maxValue);
         field->setMaxLength(maxLength);
         field->setText(start);
-        field->setBeep([this] { ++beeps; });
+        SpinEditTestAccess::setBeep(*field, [this] { ++beeps; });
         QObject::connect(field, &SpinEdit::changed, [this] { ++changes; });
     }
 
@@ -508,7 +509,7 @@ class SpinButtonRepeat : public ::testing::Test {
     void SetUp() override {
         auto timer = std::make_unique<FakeRepeatTimer>();
         clock = timer.get();
-        w.field->setRepeatTimer(std::move(timer));
+        SpinEditTestAccess::setRepeatTimer(*w.field, std::move(timer));
         ASSERT_NO_FATAL_FAILURE(w.show());
     }
 

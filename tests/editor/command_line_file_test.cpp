@@ -43,7 +43,7 @@ TEST_F(CommandLineFile, OpensOnceTheLoopRunsAndShowsTheSettingsPage) {
     EXPECT_EQ(form.ComboBox2->currentText(), "Necromancer");
     EXPECT_EQ(attribute(rows::kStrengthRow), "77");
     EXPECT_EQ(skill(4), "9");
-    EXPECT_EQ(form.CurrentFileName.toStdString(), path);
+    EXPECT_EQ(FormAccess::currentFileName(form).toStdString(), path);
     EXPECT_FALSE(form.Update1->isEnabled());
     EXPECT_TRUE(shown.isEmpty());
 }

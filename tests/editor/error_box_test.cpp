@@ -64,7 +64,8 @@ TEST_F(ErrorBoxTest, ShowsTheMessageWithAFullStopWhenItsLastCharacterSortsAboveO
         {"endet mit ü", "endet mit ü."},
         {"", ""},
     };
-    for (const auto& c : cases) form.guard([&] { throw charfile::Exception(c.message); });
+    for (const auto& c : cases)
+        FormAccess::guard(form, [&] { throw charfile::Exception(c.message); });
 
     ASSERT_EQ(shown.size(), cases.size());
     for (std::size_t i = 0; i < cases.size(); ++i) {
@@ -75,7 +76,7 @@ TEST_F(ErrorBoxTest, ShowsTheMessageWithAFullStopWhenItsLastCharacterSortsAboveO
 
 TEST_F(ErrorBoxTest, ShowsNothingWhenTheHandlerSucceeds) {
     bool ran = false;
-    form.guard([&] { ran = true; });
+    FormAccess::guard(form, [&] { ran = true; });
     EXPECT_TRUE(ran);
     EXPECT_TRUE(shown.empty());
 }
@@ -96,7 +97,7 @@ TEST_F(FormTest, RealErrorBoxHasAStopIconAndOneOkButton) {
         EXPECT_EQ(seen->standardButton(seen->buttons().front()), QMessageBox::Ok);
         QTest::mouseClick(seen->buttons().front(), Qt::LeftButton);
     });
-    form.guard([] { throw charfile::Exception("Datei nicht gefunden"); });
+    FormAccess::guard(form, [] { throw charfile::Exception("Datei nicht gefunden"); });
     EXPECT_TRUE(watcher.seen());
     EXPECT_NE(seen, nullptr);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
@@ -121,7 +122,8 @@ TEST_F(FormTest, RealErrorBoxShowsTheMessageAsPlainText) {
             modal->close();
         }
     });
-    form.guard([] { throw charfile::Exception("'<b>' ist kein gültiger Integerwert"); });
+    FormAccess::guard(form,
+                      [] { throw charfile::Exception("'<b>' ist kein gültiger Integerwert"); });
     EXPECT_TRUE(watcher.seen());
     EXPECT_EQ(shownText, message);
 }

@@ -51,7 +51,7 @@ TEST_F(FailedOpen, LeavesThePreviousCharacterOpenWithItsEditsAndStillSavable) {
             ASSERT_FALSE(form.Update1->isEnabled());
         }
         const std::vector<std::string> before = windowState();
-        const charfile::CharacterImage imageBefore = form.image;
+        const charfile::CharacterImage imageBefore = FormAccess::image(form);
 
         const std::string otherPath = dir.file("other.chr");
         if (c.file)
@@ -59,7 +59,7 @@ TEST_F(FailedOpen, LeavesThePreviousCharacterOpenWithItsEditsAndStillSavable) {
         open(otherPath);
         EXPECT_EQ(shown, QStringList({QString::fromUtf8(c.message)}));
         EXPECT_EQ(windowState(), before);
-        EXPECT_TRUE(form.image == imageBefore);
+        EXPECT_TRUE(FormAccess::image(form) == imageBefore);
 
         setAttribute(rows::kDexterityRow, "55");
         save();

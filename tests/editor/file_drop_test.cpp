@@ -82,7 +82,7 @@ TEST_F(FileDrop, AFileDroppedAnywhereOnTheWindowOpensAndShowsTheSettingsPage) {
         EXPECT_TRUE(outcome.dropped);
         EXPECT_EQ(outcome.action, Qt::CopyAction);
         waitForName(name);
-        EXPECT_EQ(form.CurrentFileName, QString::fromStdString(path));
+        EXPECT_EQ(FormAccess::currentFileName(form), QString::fromStdString(path));
         EXPECT_EQ(form.PageControl1->currentWidget(), form.TabSheet2);
         EXPECT_TRUE(shown.isEmpty()) << shown.join('\n').toStdString();
         EXPECT_EQ(form.SpinEdit2->text(), "7");
@@ -96,7 +96,7 @@ TEST_F(FileDrop, OfSeveralFilesTheFirstOpens) {
     setFiles(data, {first, second});
     EXPECT_TRUE(dropOn(form.Edit2, data).dropped);
     waitForName(QStringLiteral("First"));
-    EXPECT_EQ(form.CurrentFileName, QString::fromStdString(first));
+    EXPECT_EQ(FormAccess::currentFileName(form), QString::fromStdString(first));
 }
 
 TEST_F(FileDrop, AFolderIsRefusedAsTheOpenRefusesIt) {
@@ -106,7 +106,7 @@ TEST_F(FileDrop, AFolderIsRefusedAsTheOpenRefusesIt) {
     EXPECT_TRUE(dropOn(form.Image1, data).dropped);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !shown.isEmpty(); }));
     EXPECT_EQ(shown, QStringList({QStringLiteral("Dateizugriff verweigert.")}));
-    EXPECT_TRUE(form.CurrentFileName.isEmpty());
+    EXPECT_TRUE(FormAccess::currentFileName(form).isEmpty());
     EXPECT_EQ(form.PageControl1->currentWidget(), form.TabSheet1);
 }
 

@@ -14,6 +14,10 @@
 #include <ostream>
 
 #include "editor/Unit1.h"
+#include "form_test_access.h"
+
+// The window's state and the halves of its handlers, for the tests that look inside.
+using FormAccess = editor::TForm1TestAccess;
 
 class FormTest : public ::testing::Test {
   protected:

@@ -54,7 +54,7 @@ TEST_F(OpenDialogTest, IsMadeOnFirstUseStartsInTheCurrentFolderAndAcceptsAMissin
     std::optional<QString> chosen;
     {
         ModalWatcher watcher(answerWith(seen, QStringLiteral("missing.chr")));
-        chosen = form.chooseFile();
+        chosen = FormAccess::chooseFile(form);
         ASSERT_TRUE(watcher.seen());
     }
     ASSERT_NE(seen, nullptr);
@@ -112,7 +112,7 @@ TEST_F(OpenDialogTest, EnterOpensTheTypedFileAndLeavesNoCompletionListOnScreen) 
 TEST_F(OpenDialogTest, CancelChoosesNothing) {
     QFileDialog* seen = nullptr;
     ModalWatcher watcher(answerWith(seen, QString()));
-    EXPECT_EQ(form.chooseFile(), std::nullopt);
+    EXPECT_EQ(FormAccess::chooseFile(form), std::nullopt);
     EXPECT_TRUE(watcher.seen());
 }
 

@@ -131,7 +131,7 @@ TEST_F(OpenEditSave, EveryListedLayoutShowsItsRowsAndSavesEveryEditInPlace) {
             const std::string path = write(file, name);
             open(path);
 
-            ASSERT_EQ(form.CurrentFileName, QString::fromStdString(path));
+            ASSERT_EQ(FormAccess::currentFileName(form), QString::fromStdString(path));
             EXPECT_EQ(form.Edit2->text(), QStringLiteral("J\u00F6rg"));
             EXPECT_EQ(form.ComboBox2->currentIndex(), 1);
             EXPECT_EQ(form.ComboBox3->currentIndex(), 1);

@@ -30,7 +30,7 @@ class SaveRefusal : public SessionTest {
         const int from = rows::kStrengthRow;
         const Qt::Key arrow = row > from ? Qt::Key_Down : Qt::Key_Up;
         for (int i = 0; i < std::abs(row - from); ++i) QTest::keyClick(form.ListView1, arrow);
-        ASSERT_EQ(form.CurrentAttributeRow, form.ListView1->topLevelItem(row));
+        ASSERT_EQ(FormAccess::currentAttributeRow(form), form.ListView1->topLevelItem(row));
         QTest::mouseClick(form.Button3, Qt::LeftButton);
         ASSERT_EQ(attribute(row), typed);
     }

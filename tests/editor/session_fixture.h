@@ -89,7 +89,7 @@ class SessionTest : public FormTest {
         auto enabled = [](const QWidget* control) {
             return control->isEnabled() ? QStringLiteral("enabled") : QStringLiteral("disabled");
         };
-        add("CurrentFileName", form.CurrentFileName);
+        add("CurrentFileName", FormAccess::currentFileName(form));
         add("Edit2", form.Edit2->text());
         for (const QComboBox* choice : {form.ComboBox2, form.ComboBox3, form.ComboBox4})
             add("choice", QString::number(choice->currentIndex()) + " " + enabled(choice));

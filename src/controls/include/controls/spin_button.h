@@ -10,6 +10,8 @@
 
 namespace controls {
 
+class SpinEdit;
+
 class SpinButton : public QWidget {
     Q_OBJECT
 
@@ -20,9 +22,6 @@ class SpinButton : public QWidget {
 
     Half halfAt(QPoint point) const;
     Half pressedHalf() const { return pressed_; }
-
-    // Seam: the clock of the repeat (a QTimer by default).
-    void setRepeatTimer(std::unique_ptr<RepeatTimer> timer);
 
   signals:
     void stepped(int delta);
@@ -35,6 +34,12 @@ class SpinButton : public QWidget {
     void hideEvent(QHideEvent* event) override;
 
   private:
+    // The numeric field passes its test seam on; nothing else replaces the clock.
+    friend class SpinEdit;
+
+    // Seam: the clock of the repeat (a QTimer by default).
+    void setRepeatTimer(std::unique_ptr<RepeatTimer> timer);
+
     void repeat(std::chrono::milliseconds delay);
     void release();
     void drawArrow(QPainter& painter, Half half) const;

@@ -16,6 +16,7 @@ namespace controls {
 class InputLimit;
 class RepeatTimer;
 class SpinButton;
+class SpinEditTestAccess;
 
 class SpinEdit : public QWidget {
     Q_OBJECT
@@ -33,11 +34,6 @@ class SpinEdit : public QWidget {
     int maxLength() const;
     void setMaxLength(int maxLength);  // limits what the user types or pastes; 0: no limit
 
-    // Seam: what a refused key does (the system beep by default).
-    void setBeep(std::function<void()> beep);
-    // Seam: the clock of the held spin button's repeat (a QTimer by default).
-    void setRepeatTimer(std::unique_ptr<RepeatTimer> timer);
-
     QLineEdit* lineEdit() const;
     SpinButton* spinButton() const;
 
@@ -51,6 +47,14 @@ class SpinEdit : public QWidget {
     void wheelEvent(QWheelEvent* event) override;
 
   private:
+    // Tests replace the seams below through it alone.
+    friend class SpinEditTestAccess;
+
+    // Seam: what a refused key does (the system beep by default).
+    void setBeep(std::function<void()> beep);
+    // Seam: the clock of the held spin button's repeat (a QTimer by default).
+    void setRepeatTimer(std::unique_ptr<RepeatTimer> timer);
+
     bool filterKey(QKeyEvent& key);
     void showContextMenu(QPoint globalPos);
     void bringIntoRange();

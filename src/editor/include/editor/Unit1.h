@@ -29,6 +29,7 @@ class SpinEdit;
 }  // namespace controls
 namespace editor {
 class StrHolder;
+class TForm1TestAccess;
 }  // namespace editor
 
 // Rows of ListView1 and ListView2 are QTreeWidgetItems: the caption is column 0,
@@ -81,22 +82,12 @@ class TForm1 : public QWidget {
     QListWidget* ListBox1;
     QLabel* Image2;
 
-    // The loaded character. CurrentAttributeRow and CurrentSkillRow are rows of
-    // ListView1 and ListView2, none at start.
-    charfile::CharacterImage image;
-    QString CurrentFileName;
-    QTreeWidgetItem* CurrentAttributeRow = nullptr;
-    QTreeWidgetItem* CurrentSkillRow = nullptr;
-
     using ErrorBox = std::function<void(const QString& caption, const QString& message)>;
     // Seam: what shows an exception that left a handler (a stop-icon QMessageBox).
     void setErrorBox(ErrorBox box);
     using FileChooser = std::function<std::optional<QString>()>;
     // Seam: what "Open..." asks for a file (OpenDialog1); nullopt is a cancel.
     void setFileChooser(FileChooser chooser);
-
-    // The path the user chose for "Open...", or nullopt when cancelled.
-    std::optional<QString> chooseFile();
 
     // Opens the character at `path` as "Open..." does once a file is chosen.
     // Raises what the open raises; the window is unchanged then.
@@ -106,7 +97,24 @@ class TForm1 : public QWidget {
     // "Settings" page, where the values are, shown after a successful open.
     void openHandedFile(const QString& path);
 
-    // The two halves of the handlers that touch no file, public for the
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    // Tests and benchmarks reach the state and the halves below through it alone.
+    friend class editor::TForm1TestAccess;
+
+    // The loaded character. CurrentAttributeRow and CurrentSkillRow are rows of
+    // ListView1 and ListView2, none at start.
+    charfile::CharacterImage image;
+    QString CurrentFileName;
+    QTreeWidgetItem* CurrentAttributeRow = nullptr;
+    QTreeWidgetItem* CurrentSkillRow = nullptr;
+
+    // The path the user chose for "Open...", or nullopt when cancelled.
+    std::optional<QString> chooseFile();
+
+    // The two halves of the handlers that touch no file, measured by the
     // benchmarks: the open's showing of `image` in the name, choices and rows,
     // and the save's reading of the rows and picks.
     void showCharacter();
@@ -116,10 +124,6 @@ class TForm1 : public QWidget {
     // shown in the error box, and the program goes on.
     void guard(const std::function<void()>& handler);
 
-  protected:
-    void closeEvent(QCloseEvent* event) override;
-
-  private:
     void FormCreate();
     void FormClose();
     void Button1Click();
