@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 #include "fileio/file.h"
 #include "fileio/io_error.h"
@@ -35,22 +36,72 @@ struct Naming {
     int error = 0;  // when no name was given
 };
 
-int linkHidden(const std::string& hidden, const std::string& to) {
-    return systemCall(Call::Link, [&] { return ::link(hidden.c_str(), to.c_str()); }) == -1 ? errno
-                                                                                            : 0;
-}
-
-// Tries the names until one is free; the file is complete before it gets it.
-Naming nameUnderFreeName(NewFile& fresh, const std::function<std::string(int)>& nameFor,
-                         const std::string& hidden) {
+// Tries the names until `give` finds one free; the file is complete before it
+// gets it.
+template <typename Give>
+Naming firstFreeName(const std::function<std::string(int)>& nameFor, Give give) {
     for (int attempt = 1;; ++attempt) {
         const std::string name = nameFor(attempt);
-        const int error = hidden.empty() ? nameUnnamed(fresh, name)
-                                         : linkHidden(hidden, joinPath(fresh.folder, name));
+        const int error = give(name);
         if (error == 0)
             return {name};
         if (error != EEXIST || attempt == 10000)
             return {{}, error};
+    }
+}
+
+// A hidden file is closed complete, linked under the free name, and its hidden
+// name removed.
+std::string nameHiddenFile(NewFile& fresh, const std::function<std::string(int)>& nameFor) {
+    const std::string hidden = joinPath(fresh.folder, fresh.name);
+    fresh.file.close();
+    const Naming naming = firstFreeName(nameFor, [&](const std::string& name) {
+        return systemCall(Call::Link,
+                          [&] {
+                              return ::link(hidden.c_str(), joinPath(fresh.folder, name).c_str());
+                          }) == -1
+                   ? errno
+                   : 0;
+    });
+    if (naming.error != 0)
+        raiseFromErrno(naming.error, fresh.folder);
+    if (systemCall(Call::Remove, [&] { return ::unlink(hidden.c_str()); }) == -1)
+        raiseFromErrno(errno, fresh.folder);
+    return naming.name;
+}
+
+// nullopt: the system cannot name an unnamed file; it is gone again.
+std::optional<std::string> nameUnnamedFile(NewFile& fresh,
+                                           const std::function<std::string(int)>& nameFor) {
+    const Naming naming =
+        firstFreeName(nameFor, [&](const std::string& name) { return nameUnnamed(fresh, name); });
+    if (naming.error != 0 && cannotNameUnnamed(naming.error)) {
+        discardNewFile(fresh);
+        return std::nullopt;
+    }
+    if (naming.error != 0)
+        raiseFromErrno(naming.error, fresh.folder);
+    fresh.file.close();
+    return naming.name;
+}
+
+// An unnamed file may still come back hidden where the system has no unnamed
+// files; either way nothing is left when this fails.
+std::optional<std::string> writeNewFileAs(NewFileKind kind, const std::string& folder,
+                                          const std::function<std::string(int)>& nameFor,
+                                          const std::vector<std::uint8_t>& contents,
+                                          unsigned mode) {
+    auto fresh = createNewFile(folder, "new", mode, kind, folder);
+    if (!fresh)
+        raiseFromErrno(errno, folder);
+    try {
+        fresh->file.writeExact(contents.data(), contents.size());
+        if (!fresh->name.empty())
+            return nameHiddenFile(*fresh, nameFor);
+        return nameUnnamedFile(*fresh, nameFor);
+    } catch (const EInOutError&) {
+        discardNewFile(*fresh);
+        throw;
     }
 }
 
@@ -69,36 +120,10 @@ void makeFolders(const std::string& folder, unsigned mode) {
 
 std::string writeNewFile(const std::string& folder, const std::function<std::string(int)>& nameFor,
                          const std::vector<std::uint8_t>& contents, unsigned mode) {
-    for (bool unnamed : {true, false}) {
-        auto fresh = createNewFile(folder, "new", mode,
-                                   unnamed ? NewFileKind::Unnamed : NewFileKind::Hidden, folder);
-        if (!fresh)
-            raiseFromErrno(errno, folder);
-        try {
-            fresh->file.writeExact(contents.data(), contents.size());
-            std::string hidden;
-            if (!fresh->name.empty()) {
-                hidden = joinPath(folder, fresh->name);
-                fresh->file.close();
-            }
-            const Naming naming = nameUnderFreeName(*fresh, nameFor, hidden);
-            if (naming.error != 0) {
-                discardNewFile(*fresh);
-                if (unnamed && cannotNameUnnamed(naming.error))
-                    continue;
-                raiseFromErrno(naming.error, folder);
-            }
-            if (hidden.empty()) {
-                fresh->file.close();
-            } else if (systemCall(Call::Remove, [&] { return ::unlink(hidden.c_str()); }) == -1) {
-                raiseFromErrno(errno, folder);
-            }
-            return naming.name;
-        } catch (const EInOutError&) {
-            discardNewFile(*fresh);
-            throw;
-        }
-    }
+    if (auto name = writeNewFileAs(NewFileKind::Unnamed, folder, nameFor, contents, mode))
+        return *name;
+    if (auto name = writeNewFileAs(NewFileKind::Hidden, folder, nameFor, contents, mode))
+        return *name;
     raiseFromErrno(EOPNOTSUPP, folder);
 }
 
