@@ -1,6 +1,7 @@
 #include "charfile/backup.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <utility>
@@ -12,9 +13,11 @@ namespace charfile {
 
 namespace {
 
-constexpr const char* kBackupsUnder = "/duskmarrow-editor/backups/";
 constexpr unsigned kFolderMode = 0700;
 constexpr unsigned kBackupMode = 0600;
+constexpr const char* kOriginSuffix = ".origin";
+// A recorded path is never longer than this; more is not an origin file.
+constexpr std::size_t kLongestOrigin = 1 << 20;
 
 std::string lastPart(const std::string& path) {
     const auto slash = path.find_last_of('/');
@@ -50,17 +53,80 @@ std::optional<Order> orderOf(const std::string& name) {
     return Order{name.substr(0, 15), suffix};
 }
 
+bool validUtf8(const std::string& text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+        if ((lead >= 0x80 && lead < 0xC2) || lead > 0xF4 || i + length > text.size())
+            return false;
+        for (std::size_t k = 1; k < length; ++k) {
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
+                return false;
+        }
+        i += length;
+    }
+    return true;
+}
+
+// FNV-1a: short, stable across builds, and enough to tell cut names apart.
+std::string shortHash(const std::string& text) {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+    return std::string(hex, 12);
+}
+
+std::string dataHome() {
+    return dataHomeFrom(std::getenv("XDG_DATA_HOME"), fileio::homeFolder());
+}
+
+// The level a name refers to must be a child of its folder.
+void checkFolderName(const std::string& name) {
+    if (name.empty() || name == "." || name == "..")
+        throw EInOutError(3);
+}
+
+// "name.origin" stands for its backup "name" when a free suffix is sought.
+std::vector<std::string> backupNamesBehind(std::vector<std::string> names) {
+    const std::string suffix = kOriginSuffix;
+    for (std::string& name : names) {
+        if (name.size() > suffix.size() && name.ends_with(suffix))
+            name.resize(name.size() - suffix.size());
+    }
+    return names;
+}
+
 }  // namespace
 
+std::string dataHomeFrom(const char* xdgDataHome, const std::string& home) {
+    return xdgDataHome && xdgDataHome[0] == '/' ? std::string(xdgDataHome) : home + "/.local/share";
+}
+
+std::string backupFolderName(const std::string& fileName, std::size_t nameLimit) {
+    const std::string hash = "~" + shortHash(fileName);
+    if (fileName.size() <= nameLimit || nameLimit <= hash.size())
+        return fileName;
+    std::size_t keep = nameLimit - hash.size();
+    if (validUtf8(fileName)) {
+        while (keep > 0 && (static_cast<unsigned char>(fileName[keep]) & 0xC0) == 0x80) --keep;
+    }
+    return fileName.substr(0, keep) + hash;
+}
+
 std::string backupFolderFrom(const char* xdgDataHome, const std::string& home,
-                             const std::string& openedPath) {
-    const std::string dataHome =
-        xdgDataHome && xdgDataHome[0] == '/' ? std::string(xdgDataHome) : home + "/.local/share";
-    return dataHome + kBackupsUnder + lastPart(openedPath);
+                             const std::string& openedPath, std::size_t nameLimit) {
+    return dataHomeFrom(xdgDataHome, home) + "/duskmarrow-editor/backups/" +
+           backupFolderName(lastPart(openedPath), nameLimit);
 }
 
 std::string backupFolderFor(const std::string& openedPath) {
     return backupFolderFrom(std::getenv("XDG_DATA_HOME"), fileio::homeFolder(), openedPath);
+}
+
+std::string backupOrigin(const std::string& openedPath) {
+    return fileio::absolutePath(openedPath);
 }
 
 std::string backupName(std::time_t when, int attempt) {
@@ -69,6 +135,26 @@ std::string backupName(std::time_t when, int attempt) {
     char text[32];
     std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
     return attempt <= 1 ? text : text + ("-" + std::to_string(attempt));
+}
+
+std::optional<std::time_t> backupTime(const std::string& name) {
+    if (!orderOf(name))
+        return std::nullopt;
+    std::tm utc{};
+    const auto field = [&](std::size_t from, std::size_t count) {
+        return std::stoi(name.substr(from, count));
+    };
+    utc.tm_year = field(0, 4) - 1900;
+    utc.tm_mon = field(4, 2) - 1;
+    utc.tm_mday = field(6, 2);
+    utc.tm_hour = field(9, 2);
+    utc.tm_min = field(11, 2);
+    utc.tm_sec = field(13, 2);
+    return ::timegm(&utc);
+}
+
+std::string originFileOf(const std::string& backupName) {
+    return backupName + kOriginSuffix;
 }
 
 int firstFreeAttempt(const std::vector<std::string>& names, std::time_t when) {
@@ -81,49 +167,159 @@ int firstFreeAttempt(const std::vector<std::string>& names, std::time_t when) {
     return static_cast<int>(std::min<unsigned long>(highest, 1000000000)) + 1;
 }
 
-std::vector<std::string> backupsToRemove(const std::vector<std::string>& names,
-                                         const std::string& justWritten, std::size_t keep) {
+std::vector<std::string> backupsNewestFirst(const std::vector<std::string>& names) {
     std::vector<std::pair<Order, std::string>> backups;
     for (const std::string& name : names) {
-        if (const auto order = orderOf(name); order && name != justWritten)
+        if (const auto order = orderOf(name))
             backups.emplace_back(*order, name);
     }
+    std::sort(backups.begin(), backups.end(), std::greater<>());
+    std::vector<std::string> sorted;
+    for (auto& backup : backups) sorted.push_back(std::move(backup.second));
+    return sorted;
+}
+
+std::vector<std::string> backupsToRemove(const std::vector<std::string>& names,
+                                         const std::string& justWritten, std::size_t keep) {
+    std::vector<std::string> backups = backupsNewestFirst(names);
+    std::erase(backups, justWritten);
     // The one just written counts among the kept, wherever its time puts it.
     if (keep > 0 && std::find(names.begin(), names.end(), justWritten) != names.end())
         --keep;
-    std::sort(backups.begin(), backups.end(), std::greater<>());
-    std::vector<std::string> removed;
-    for (std::size_t i = keep; i < backups.size(); ++i) removed.push_back(backups[i].second);
-    return removed;
+    if (backups.size() <= keep)
+        return {};
+    return {backups.begin() + static_cast<std::ptrdiff_t>(keep), backups.end()};
 }
 
-Backup::Backup(std::string folder, std::string name)
-    : folder_(std::move(folder)), name_(std::move(name)) {}
-
-Backup Backup::write(const std::string& openedPath, const std::vector<std::uint8_t>& bytes) {
-    const std::string folder = backupFolderFor(openedPath);
+std::optional<fileio::Folder> openBackupFolder(const std::string& openedPath) {
+    const std::string home = dataHome();
+    std::string folder = home + "/duskmarrow-editor";
     try {
-        fileio::makeFolders(folder, kFolderMode);
-        std::vector<std::string> names = fileio::listFolder(folder);
-        const std::time_t now = std::time(nullptr);
-        const int first = firstFreeAttempt(names, now);
-        std::string name = fileio::writeNewFile(
-            folder, [&](int attempt) { return backupName(now, first + attempt - 1); }, bytes,
-            kBackupMode);
-        names.push_back(name);
-        for (const std::string& old : backupsToRemove(names, name))
-            fileio::removeFile(folder + "/" + old);
-        return Backup(folder, std::move(name));
+        auto level = fileio::Folder::openExisting(home);
+        for (const char* name : {"duskmarrow-editor", "backups"}) {
+            if (!level)
+                return std::nullopt;
+            folder = level->pathOf(name);
+            level = level->openPrivate(name);
+        }
+        if (!level)
+            return std::nullopt;
+        const std::string name = backupFolderName(lastPart(openedPath), level->nameLimit());
+        folder = level->pathOf(name);
+        checkFolderName(name);
+        return level->openPrivate(name);
+    } catch (const fileio::EFolderNotPrivate& error) {
+        throw EBackupFolderError(error.path(), 5);
     } catch (const EInOutError& error) {
-        throw EBackupError(folder, error.ErrorCode());
+        throw EBackupFolderError(folder, error.ErrorCode());
+    }
+}
+
+std::optional<std::string> originOf(const fileio::Folder& folder, const std::string& backupName) {
+    try {
+        const auto bytes = folder.readFile(originFileOf(backupName), kLongestOrigin);
+        if (bytes.empty())
+            return std::nullopt;
+        return std::string(bytes.begin(), bytes.end());
+    } catch (const EInOutError&) {
+        return std::nullopt;
+    }
+}
+
+namespace {
+
+// The newest backup taken from `origin`, when it holds `bytes`.
+std::optional<std::string> newestHolding(const fileio::Folder& folder,
+                                         const std::vector<std::string>& names,
+                                         const std::string& origin,
+                                         const std::vector<std::uint8_t>& bytes) {
+    for (const std::string& name : backupsNewestFirst(names)) {
+        if (originOf(folder, name) != origin)
+            continue;
+        try {
+            if (folder.readFile(name, kLargestBackup) == bytes)
+                return name;
+        } catch (const EInOutError&) {
+            // Unreadable: a fresh backup is written instead.
+        }
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+fileio::Folder makeBackupFolder(const std::string& openedPath) {
+    fileio::Folder level = fileio::Folder::make(dataHome(), kFolderMode);
+    for (const char* name : {"duskmarrow-editor", "backups"})
+        level = level.makePrivate(name, kFolderMode);
+    const std::string name = backupFolderName(lastPart(openedPath), level.nameLimit());
+    checkFolderName(name);
+    return level.makePrivate(name, kFolderMode);
+}
+
+}  // namespace
+
+Backup::Backup(fileio::Folder folder, std::string name, bool written)
+    : folder_(std::move(folder)), name_(std::move(name)), written_(written) {}
+
+Backup Backup::take(const std::string& openedPath, const std::vector<std::uint8_t>& bytes) {
+    try {
+        fileio::Folder folder = makeBackupFolder(openedPath);
+        const std::string origin = backupOrigin(openedPath);
+        const std::vector<std::string> names = folder.list();
+        if (auto same = newestHolding(folder, names, origin, bytes))
+            return Backup(std::move(folder), std::move(*same), false);
+        const std::time_t now = std::time(nullptr);
+        const int first = firstFreeAttempt(backupNamesBehind(names), now);
+        std::string name = folder.writeNewFile(
+            [&](int attempt) { return backupName(now, first + attempt - 1); }, bytes, kBackupMode);
+        Backup backup(std::move(folder), std::move(name), true);
+        try {
+            const std::string originFile = originFileOf(backup.name_);
+            backup.folder_.writeNewFile([&](int) { return originFile; },
+                                        std::vector<std::uint8_t>(origin.begin(), origin.end()),
+                                        kBackupMode);
+        } catch (...) {
+            backup.discard();
+            throw;
+        }
+        return backup;
+    } catch (const fileio::EFolderNotPrivate& error) {
+        throw EBackupError(error.path(), 5);
+    } catch (const EInOutError& error) {
+        throw EBackupError(backupFolderFor(openedPath), error.ErrorCode());
     }
 }
 
 void Backup::makeDurable() const {
     try {
-        fileio::syncFileAndFolder(folder_ + "/" + name_);
+        folder_.syncFile(name_);
     } catch (const EInOutError& error) {
-        throw EBackupError(folder_, error.ErrorCode());
+        throw EBackupError(folder_.path(), error.ErrorCode());
+    }
+}
+
+void Backup::discard() noexcept {
+    if (!written_)
+        return;
+    try {
+        folder_.remove(originFileOf(name_));
+        folder_.remove(name_);
+    } catch (const std::exception&) {
+        // The save's own failure is the one to report; a backup too many is harmless.
+    }
+    written_ = false;
+}
+
+void Backup::prune() const noexcept {
+    try {
+        for (const std::string& old : backupsToRemove(folder_.list(), name_)) {
+            // The origin first: a save killed in between leaves a backup of
+            // unknown origin, never an origin without its backup.
+            folder_.remove(originFileOf(old));
+            folder_.remove(old);
+        }
+    } catch (const std::exception&) {
+        // The save has succeeded; what is not pruned now goes after the next one.
     }
 }
 

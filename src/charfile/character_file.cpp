@@ -5,7 +5,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "charfile/backup.h"
+#include "backed_up_replace.h"
 #include "charfile/errors.h"
 #include "fileio/file.h"
 #include "region_codec.h"
@@ -156,14 +156,14 @@ CharacterImage ReadCharacter(const std::string& path) {
 CharacterImage SaveCharacter(const std::string& path, const CharacterImage& image) {
     auto bytes = currentBytes(path);
     checkUnchangedSinceSeen(bytes, image);
-    const Backup backup = Backup::write(path, bytes);
+    const std::vector<std::uint8_t> before = bytes;
     for (Region region : kSavedRegions) {
         const Extent extent = extentOf(region, image);
         encodeRegion(
             region, image,
             std::span(bytes).subspan(static_cast<std::size_t>(extent.offset), extent.size));
     }
-    fileio::replaceContents(path, bytes, [&] { backup.makeDurable(); });
+    replaceWithBackup(path, before, bytes);
     CharacterImage saved = image;
     saved.SeenBytes.assign(bytes.begin(),
                            bytes.begin() + static_cast<std::ptrdiff_t>(endOfLastRegion(image)));

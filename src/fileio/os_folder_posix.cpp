@@ -1,16 +1,19 @@
 // Folders and files that are written once under a name of their own: what the
-// backups need from the system.
+// backups need from the system, every name relative to an open folder.
 #include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "fileio/file.h"
+#include "fileio/folder.h"
 #include "fileio/io_error.h"
 #include "os_new_file_posix.h"
 #include "posix_call.h"
@@ -18,6 +21,8 @@
 namespace fileio {
 
 namespace {
+
+constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
 
 std::string parentOf(const std::string& folder) {
     const auto slash = folder.find_last_of('/');
@@ -30,6 +35,23 @@ int makeFolder(const std::string& folder, unsigned mode) {
     return systemCall(Call::MakeFolder,
                       [&] { return ::mkdir(folder.c_str(), static_cast<mode_t>(mode)); });
 }
+
+void makeFolders(const std::string& folder, unsigned mode) {
+    // The deepest level first: it usually exists, and then this is one call.
+    if (makeFolder(folder, mode) == 0 || errno == EEXIST)
+        return;
+    if (errno != ENOENT || parentOf(folder).empty())
+        raiseFromErrno(errno, folder);
+    makeFolders(parentOf(folder), mode);
+    if (makeFolder(folder, mode) == -1 && errno != EEXIST)
+        raiseFromErrno(errno, folder);
+}
+
+// A new file in the folder before it has its final name.
+struct FreshFile {
+    File file;
+    std::string name;  // hidden, or the final one once given; empty while unnamed
+};
 
 struct Naming {
     std::string name;
@@ -50,91 +72,113 @@ Naming firstFreeName(const std::function<std::string(int)>& nameFor, Give give) 
     }
 }
 
-// A hidden file is closed complete, linked under the free name, and its hidden
-// name removed.
-std::string nameHiddenFile(NewFile& fresh, const std::function<std::string(int)>& nameFor) {
-    const std::string hidden = joinPath(fresh.folder, fresh.name);
-    fresh.file.close();
-    const Naming naming = firstFreeName(nameFor, [&](const std::string& name) {
-        return systemCall(Call::Link,
-                          [&] {
-                              return ::link(hidden.c_str(), joinPath(fresh.folder, name).c_str());
-                          }) == -1
-                   ? errno
-                   : 0;
-    });
-    if (naming.error != 0)
-        raiseFromErrno(naming.error, fresh.folder);
-    if (systemCall(Call::Remove, [&] { return ::unlink(hidden.c_str()); }) == -1)
-        raiseFromErrno(errno, fresh.folder);
-    return naming.name;
-}
-
-// nullopt: the system cannot name an unnamed file; it is gone again.
-std::optional<std::string> nameUnnamedFile(NewFile& fresh,
-                                           const std::function<std::string(int)>& nameFor) {
-    const Naming naming =
-        firstFreeName(nameFor, [&](const std::string& name) { return nameUnnamed(fresh, name); });
-    if (naming.error != 0 && cannotNameUnnamed(naming.error)) {
-        discardNewFile(fresh);
-        return std::nullopt;
-    }
-    if (naming.error != 0)
-        raiseFromErrno(naming.error, fresh.folder);
-    fresh.file.close();
-    return naming.name;
-}
-
-// An unnamed file may still come back hidden where the system has no unnamed
-// files; either way nothing is left when this fails.
-std::optional<std::string> writeNewFileAs(NewFileKind kind, const std::string& folder,
-                                          const std::function<std::string(int)>& nameFor,
-                                          const std::vector<std::uint8_t>& contents,
-                                          unsigned mode) {
-    auto fresh = createNewFile(folder, "new", mode, kind, folder);
-    if (!fresh)
-        raiseFromErrno(errno, folder);
-    try {
-        fresh->file.writeExact(contents.data(), contents.size());
-        if (!fresh->name.empty())
-            return nameHiddenFile(*fresh, nameFor);
-        return nameUnnamedFile(*fresh, nameFor);
-    } catch (const EInOutError&) {
-        discardNewFile(*fresh);
-        throw;
-    }
+// A kernel or file system without O_TMPFILE answers with one of these.
+bool lacksUnnamedFiles(int error) {
+    return error == EOPNOTSUPP || error == EISDIR || error == EINVAL || error == ENOENT;
 }
 
 }  // namespace
 
-void makeFolders(const std::string& folder, unsigned mode) {
-    // The deepest level first: it usually exists, and then this is one call.
-    if (makeFolder(folder, mode) == 0 || errno == EEXIST)
-        return;
-    if (errno != ENOENT || parentOf(folder).empty())
-        raiseFromErrno(errno, folder);
-    makeFolders(parentOf(folder), mode);
-    if (makeFolder(folder, mode) == -1 && errno != EEXIST)
-        raiseFromErrno(errno, folder);
+EFolderNotPrivate::EFolderNotPrivate(std::string path)
+    : Error(ioErrorMessage(5)), path_(std::move(path)) {}
+
+Folder::Folder(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+
+Folder::Folder(Folder&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), path_(std::move(other.path_)) {}
+
+Folder& Folder::operator=(Folder&& other) noexcept {
+    if (this != &other) {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = std::exchange(other.fd_, -1);
+        path_ = std::move(other.path_);
+    }
+    return *this;
 }
 
-std::string writeNewFile(const std::string& folder, const std::function<std::string(int)>& nameFor,
-                         const std::vector<std::uint8_t>& contents, unsigned mode) {
-    if (auto name = writeNewFileAs(NewFileKind::Unnamed, folder, nameFor, contents, mode))
-        return *name;
-    if (auto name = writeNewFileAs(NewFileKind::Hidden, folder, nameFor, contents, mode))
-        return *name;
-    raiseFromErrno(EOPNOTSUPP, folder);
+// Nothing is written through a folder's descriptor itself: its close has
+// nothing to report, so it is not one of the layer's hooked calls.
+Folder::~Folder() {
+    if (fd_ >= 0)
+        ::close(fd_);
 }
 
-std::vector<std::string> listFolder(const std::string& folder) {
+Folder Folder::make(const std::string& path, unsigned mode) {
+    makeFolders(path, mode);
+    auto folder = openExisting(path);
+    if (!folder)
+        raiseFromErrno(ENOENT, path);
+    return std::move(*folder);
+}
+
+std::optional<Folder> Folder::openExisting(const std::string& path) {
+    const int fd = systemCall(Call::OpenFolder, [&] { return ::open(path.c_str(), kFolderFlags); });
+    if (fd == -1 && errno == ENOENT)
+        return std::nullopt;
+    if (fd == -1)
+        raiseFromErrno(errno, path);
+    return Folder(fd, path);
+}
+
+std::optional<Folder> Folder::openPrivate(const std::string& name) const {
+    const std::string path = pathOf(name);
+    const int fd = systemCall(
+        Call::OpenFolder, [&] { return ::openat(fd_, name.c_str(), kFolderFlags | O_NOFOLLOW); });
+    if (fd == -1 && errno == ENOENT)
+        return std::nullopt;
+    // A symbolic link in its place could lead anywhere: as good as another's folder.
+    struct stat info {};
+    if (fd == -1 && (errno == ELOOP || errno == ENOTDIR) &&
+        ::fstatat(fd_, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(info.st_mode))
+        throw EFolderNotPrivate(path);
+    if (fd == -1)
+        raiseFromErrno(errno, path);
+    Folder folder(fd, path);
+    if (systemCall(Call::OpenFolder, [&] { return ::fstat(fd, &info); }) == -1)
+        raiseFromErrno(errno, path);
+    if (info.st_uid != ::geteuid() || (info.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+        throw EFolderNotPrivate(path);
+    return folder;
+}
+
+Folder Folder::makePrivate(const std::string& name, unsigned mode) const {
+    if (systemCall(Call::MakeFolder,
+                   [&] { return ::mkdirat(fd_, name.c_str(), static_cast<mode_t>(mode)); }) == -1 &&
+        errno != EEXIST)
+        raiseFromErrno(errno, pathOf(name));
+    auto folder = openPrivate(name);
+    if (!folder)
+        raiseFromErrno(ENOENT, pathOf(name));
+    return std::move(*folder);
+}
+
+std::string Folder::pathOf(const std::string& name) const {
+    return joinPath(path_, name);
+}
+
+std::size_t Folder::nameLimit() const {
+    struct statfs info {};
+    if (systemCall(Call::OpenFolder, [&] { return ::fstatfs(fd_, &info); }) == -1)
+        raiseFromErrno(errno, path_);
+    return info.f_namelen > 0 ? static_cast<std::size_t>(info.f_namelen) : 255;
+}
+
+std::vector<std::string> Folder::list() const {
     const auto closeFolder = [](DIR* open) { ::closedir(open); };
     std::unique_ptr<DIR, decltype(closeFolder)> dir(nullptr, closeFolder);
     if (systemCall(Call::ListFolder, [&] {
-            dir.reset(::opendir(folder.c_str()));
+            // The stream owns and closes the descriptor it is given, and reads
+            // from its offset: a fresh open of this folder, not a copy.
+            const int fd = ::openat(fd_, ".", kFolderFlags);
+            if (fd == -1)
+                return -1;
+            dir.reset(::fdopendir(fd));
+            if (!dir)
+                closeDescriptor(fd);
             return dir ? 0 : -1;
         }) == -1)
-        raiseFromErrno(errno, folder);
+        raiseFromErrno(errno, path_);
     std::vector<std::string> names;
     for (;;) {
         errno = 0;
@@ -146,13 +190,199 @@ std::vector<std::string> listFolder(const std::string& folder) {
             names.push_back(name);
     }
     if (errno != 0)
-        raiseFromErrno(errno, folder);
+        raiseFromErrno(errno, path_);
     return names;
 }
 
-void removeFile(const std::string& path) {
-    if (systemCall(Call::Remove, [&] { return ::unlink(path.c_str()); }) == -1)
+std::optional<FileFacts> Folder::factsOf(const std::string& name) const {
+    struct stat info {};
+    if (systemCall(Call::Stat, [&] {
+            return ::fstatat(fd_, name.c_str(), &info, AT_SYMLINK_NOFOLLOW);
+        }) == -1) {
+        if (errno == ENOENT)
+            return std::nullopt;
+        raiseFromErrno(errno, pathOf(name));
+    }
+    if (!S_ISREG(info.st_mode))
+        return std::nullopt;
+    return FileFacts{info.st_size, info.st_mtim.tv_sec};
+}
+
+std::vector<std::uint8_t> Folder::readFile(const std::string& name, std::size_t limit) const {
+    const std::string path = pathOf(name);
+    const int fd = systemCall(Call::Open, [&] {
+        return ::openat(fd_, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    });
+    if (fd == -1)
+        raiseFromErrno(errno == ELOOP ? EACCES : errno, path);
+    File file = FileFactory::adopt(fd, path);
+    struct stat info {};
+    if (systemCall(Call::Stat, [&] { return ::fstat(fd, &info); }) == -1)
         raiseFromErrno(errno, path);
+    if (!S_ISREG(info.st_mode))
+        raiseFromErrno(EACCES, path);
+    if (info.st_size < 0 || static_cast<std::uint64_t>(info.st_size) > limit)
+        raiseFromErrno(EFBIG, path);
+    // One byte more than the limit shows a file that grew meanwhile.
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(info.st_size) + 1);
+    bytes.resize(file.readUpTo(bytes.data(), bytes.size()));
+    if (bytes.size() > limit)
+        raiseFromErrno(EFBIG, path);
+    file.close();
+    return bytes;
+}
+
+namespace {
+
+// An unnamed or hidden file in the folder `dirFd`.
+FreshFile createNew(int dirFd, const std::string& folder, NewFileKind kind, unsigned mode) {
+    const auto create = [&](const std::string& name, int flags) {
+        return systemCall(Call::CreateTemp, [&] {
+            return ::openat(dirFd, name.c_str(), flags | O_RDWR | O_CLOEXEC,
+                            static_cast<mode_t>(mode));
+        });
+    };
+    FreshFile fresh{FileFactory::adopt(-1, folder), {}};
+    int fd = kind == NewFileKind::Unnamed ? create(".", O_TMPFILE) : -1;
+    if (fd == -1 && (kind == NewFileKind::Hidden || lacksUnnamedFiles(errno))) {
+        for (int attempt = 0; fd == -1 && attempt < 100; ++attempt) {
+            fresh.name = hiddenName("new");
+            fd = create(fresh.name, O_CREAT | O_EXCL);
+            if (fd == -1 && errno != EEXIST)
+                break;
+        }
+    }
+    if (fd == -1)
+        raiseFromErrno(errno, folder);
+    fresh.file = FileFactory::adopt(fd, folder);
+    return fresh;
+}
+
+void discard(int dirFd, FreshFile& fresh) {
+    if (!fresh.name.empty())
+        systemCall(Call::Remove, [&] { return ::unlinkat(dirFd, fresh.name.c_str(), 0); });
+    File closing = std::move(fresh.file);  // closes silently on its way out
+}
+
+int linkError(int result) {
+    return result == -1 ? errno : 0;
+}
+
+// The file's own descriptor is the shortest way; older kernels want a
+// capability for it, /proc does not.
+int linkUnnamed(int dirFd, const File& file, const std::string& name) {
+    const int fd = FileFactory::descriptor(file);
+    const int error = linkError(systemCall(
+        Call::Link, [&] { return ::linkat(fd, "", dirFd, name.c_str(), AT_EMPTY_PATH); }));
+    if (error != EPERM && error != ENOENT && error != EINVAL)
+        return error;
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    return linkError(systemCall(Call::Link, [&] {
+        return ::linkat(AT_FDCWD, self.c_str(), dirFd, name.c_str(), AT_SYMLINK_FOLLOW);
+    }));
+}
+
+// A hidden file is closed complete, linked under the free name, and its hidden
+// name removed.
+std::string nameHiddenFile(int dirFd, const std::string& folder, FreshFile& fresh,
+                           const std::function<std::string(int)>& nameFor) {
+    fresh.file.close();
+    const Naming naming = firstFreeName(nameFor, [&](const std::string& name) {
+        return linkError(systemCall(Call::Link, [&] {
+            return ::linkat(dirFd, fresh.name.c_str(), dirFd, name.c_str(), 0);
+        }));
+    });
+    if (naming.error != 0)
+        raiseFromErrno(naming.error, folder);
+    if (systemCall(Call::Remove, [&] { return ::unlinkat(dirFd, fresh.name.c_str(), 0); }) == -1)
+        raiseFromErrno(errno, folder);
+    return naming.name;
+}
+
+// nullopt: the system cannot name an unnamed file; it is gone again.
+std::optional<std::string> nameUnnamedFile(int dirFd, const std::string& folder, FreshFile& fresh,
+                                           const std::function<std::string(int)>& nameFor) {
+    const Naming naming = firstFreeName(
+        nameFor, [&](const std::string& name) { return linkUnnamed(dirFd, fresh.file, name); });
+    if (naming.error != 0 && cannotNameUnnamed(naming.error)) {
+        discard(dirFd, fresh);
+        return std::nullopt;
+    }
+    if (naming.error != 0)
+        raiseFromErrno(naming.error, folder);
+    fresh.name = naming.name;
+    fresh.file.close();
+    return naming.name;
+}
+
+// An unnamed file may still come back hidden where the system has no unnamed
+// files; either way nothing is left when this fails.
+std::optional<std::string> writeNewFileAs(int dirFd, const std::string& folder, NewFileKind kind,
+                                          const std::function<std::string(int)>& nameFor,
+                                          const std::vector<std::uint8_t>& contents,
+                                          unsigned mode) {
+    FreshFile fresh = createNew(dirFd, folder, kind, mode);
+    try {
+        fresh.file.writeExact(contents.data(), contents.size());
+        if (!fresh.name.empty())
+            return nameHiddenFile(dirFd, folder, fresh, nameFor);
+        return nameUnnamedFile(dirFd, folder, fresh, nameFor);
+    } catch (const EInOutError&) {
+        discard(dirFd, fresh);
+        throw;
+    }
+}
+
+}  // namespace
+
+std::string Folder::writeNewFile(const std::function<std::string(int)>& nameFor,
+                                 const std::vector<std::uint8_t>& contents, unsigned mode) const {
+    if (auto name = writeNewFileAs(fd_, path_, NewFileKind::Unnamed, nameFor, contents, mode))
+        return *name;
+    if (auto name = writeNewFileAs(fd_, path_, NewFileKind::Hidden, nameFor, contents, mode))
+        return *name;
+    raiseFromErrno(EOPNOTSUPP, path_);
+}
+
+bool Folder::remove(const std::string& name) const {
+    if (systemCall(Call::Remove, [&] { return ::unlinkat(fd_, name.c_str(), 0); }) == 0)
+        return true;
+    if (errno == ENOENT)
+        return false;
+    raiseFromErrno(errno, pathOf(name));
+}
+
+void Folder::syncFile(const std::string& name) const {
+    const std::string path = pathOf(name);
+    const int fd = systemCall(
+        Call::Open, [&] { return ::openat(fd_, name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC); });
+    if (fd == -1)
+        raiseFromErrno(errno, path);
+    const int synced = systemCall(Call::Sync, [&] { return ::fsync(fd); }) == -1 ? errno : 0;
+    const int closed = closeDescriptor(fd);
+    if (synced != 0 || closed != 0)
+        raiseFromErrno(synced != 0 ? synced : closed, path);
+    if (systemCall(Call::Sync, [&] { return ::fsync(fd_); }) == -1)
+        raiseFromErrno(errno, path_);
+}
+
+std::string absolutePath(const std::string& path) {
+    std::string absolute;
+    if (path.empty() || path[0] != '/') {
+        const std::unique_ptr<char, decltype(&::free)> here(::getcwd(nullptr, 0), &::free);
+        if (!here)
+            raiseFromErrno(errno, path);
+        absolute = here.get();
+    }
+    std::size_t from = 0;
+    while (from <= path.size()) {
+        const std::size_t slash = std::min(path.find('/', from), path.size());
+        const std::string part = path.substr(from, slash - from);
+        if (!part.empty() && part != ".")
+            absolute += (absolute == "/" ? "" : "/") + part;
+        from = slash + 1;
+    }
+    return absolute.empty() ? "/" : absolute;
 }
 
 std::string homeFolder() {
@@ -160,21 +390,6 @@ std::string homeFolder() {
         return home;
     const passwd* user = ::getpwuid(::getuid());
     return user && user->pw_dir ? user->pw_dir : "";
-}
-
-void syncFileAndFolder(const std::string& path) {
-    const auto flush = [&](const std::string& which, int flags) {
-        const int fd = systemCall(Call::Open, [&] { return ::open(which.c_str(), flags); });
-        if (fd == -1)
-            raiseFromErrno(errno, which);
-        const int synced = systemCall(Call::Sync, [&] { return ::fsync(fd); }) == -1 ? errno : 0;
-        const int closed = closeDescriptor(fd);
-        const int error = synced != 0 ? synced : closed;
-        if (error != 0)
-            raiseFromErrno(error, which);
-    };
-    flush(path, O_RDONLY | O_CLOEXEC);
-    flush(parentOf(path), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 }
 
 }  // namespace fileio

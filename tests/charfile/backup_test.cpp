@@ -78,7 +78,12 @@ class BackupOfSave : public ::testing::Test {
         return from;
     }
 
-    Names backups() const { return testsupport::namesIn(folder); }
+    // Without the origin file beside each backup.
+    Names backups() const {
+        Names names = testsupport::namesIn(folder);
+        std::erase_if(names, [](const std::string& name) { return name.ends_with(".origin"); });
+        return names;
+    }
 
     const testsupport::ScratchDataHome dataHome;
     const testsupport::TempDir dir;
@@ -159,7 +164,7 @@ TEST_F(BackupOfSave, FailingHalfWayLeavesNoBackupAndNoHiddenFile) {
 TEST_F(BackupOfSave, IsFlushedBeforeAWriteInPlace) {
     {
         testsupport::FaultInjector faults;
-        faults.fail(Call::CreateTemp, 1, testsupport::failWith(EACCES));  // the replace's
+        faults.fail(Call::CreateTemp, 2, testsupport::failWith(EACCES));  // the replace's
         image = charfile::SaveCharacter(path, edit(image, 7));
         const auto& calls = faults.calls();
         const auto listed = std::find(calls.begin(), calls.end(), Call::ListFolder);
@@ -171,7 +176,7 @@ TEST_F(BackupOfSave, IsFlushedBeforeAWriteInPlace) {
     }
     const auto saved = readFileBytes(path);
     testsupport::FaultInjector faults;
-    faults.fail(Call::CreateTemp, 1, testsupport::failWith(EACCES));
+    faults.fail(Call::CreateTemp, 2, testsupport::failWith(EACCES));
     faults.fail(Call::Sync, 0, testsupport::failWith(EIO));
     EXPECT_EQ(testsupport::saveOutcome(path, edit(image, 8)), testsupport::noBackup(folder, 31));
     EXPECT_EQ(readFileBytes(path), saved);

@@ -18,6 +18,8 @@ std::string outcomeOf(Step step, const char* success) {
         return refused(error.what());
     } catch (const charfile::EBackupError& error) {
         return std::string("no backup: ") + error.what();
+    } catch (const charfile::Exception& error) {
+        return std::string("failed: ") + error.what();
     }
 }
 

@@ -141,8 +141,9 @@ TEST_F(SaveCharacterTest, ReplacesTheFileAsAWhole) {
     EXPECT_NE(statusOf(path).st_ino, inode);
 }
 
-// The backup makes the save's first new file; the replace makes the second.
-constexpr std::size_t kReplacesNewFile = 1;
+// The backup makes the save's first new file and its origin file the second;
+// the replace makes the third.
+constexpr std::size_t kReplacesNewFile = 2;
 
 TEST_F(SaveCharacterTest, FolderRefusingNewFilesGetsTheBytesInPlace) {
     CharacterFileBuilder().writeTo(path);

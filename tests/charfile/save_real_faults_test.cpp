@@ -16,6 +16,7 @@
 #include <sstream>
 
 #include "character_file_builder.h"
+#include "charfile/backup.h"
 #include "child_process.h"
 #include "immutable_flag.h"
 #include "outcome.h"
@@ -230,7 +231,8 @@ TEST_F(RealFaults, FileSizeLimitFailsWithDiskFullAndLeavesNothing) {
 }
 
 // With n more descriptors free, n = 0, 1, ...: every save either fails with
-// "too many open files" leaving the file as it was, or succeeds in full.
+// "too many open files" (in the backup, which holds its folders open, or
+// after it) leaving the file as it was, or succeeds in full.
 TEST_F(RealFaults, TooManyOpenFilesFailsCleanlyAtEveryLimit) {
     const CharacterImage changed = edited(image);
     const std::vector<std::uint8_t> saved = editedBytes(builder);
@@ -268,6 +270,8 @@ TEST_F(RealFaults, TooManyOpenFilesFailsCleanlyAtEveryLimit) {
     if (testsupport::isSkip(outcome))
         GTEST_SKIP() << outcome;
     const std::string tooMany = testsupport::ioError(4);
+    const std::string tooManyForTheBackup =
+        testsupport::noBackup(charfile::backupFolderFor(path), 4);
     std::istringstream lines(outcome);
     std::string line;
     std::getline(lines, line);
@@ -279,7 +283,9 @@ TEST_F(RealFaults, TooManyOpenFilesFailsCleanlyAtEveryLimit) {
         else if (spare == 4)
             EXPECT_EQ(line, prefix + "saved");
         else
-            EXPECT_TRUE(line == prefix + tooMany || line == prefix + "saved") << line;
+            EXPECT_TRUE(line == prefix + tooMany || line == prefix + tooManyForTheBackup ||
+                        line == prefix + "saved")
+                << line;
     }
 }
 

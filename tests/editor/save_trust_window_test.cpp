@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -107,9 +108,14 @@ TEST_F(SaveTrust, SaveAllLeavesABackupOfTheFileAsItWas) {
     setAttribute(rows::kStrengthRow, "9");
     save();
     ASSERT_EQ(shown, QStringList());
-    const auto first = std::filesystem::directory_iterator(backups);
-    ASSERT_NE(first, std::filesystem::directory_iterator());
-    EXPECT_EQ(readFileBytes(first->path().string()), file.bytes());
+    // The backup, beside the file that records where it was taken from.
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(backups))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_EQ(names[1], names[0] + ".origin");
+    EXPECT_EQ(readFileBytes((backups / names[0]).string()), file.bytes());
 }
 
 }  // namespace

@@ -122,6 +122,7 @@ std::vector<FaultCase> faultsOf(Call call, Part part) {
                     {"ENOSPC", failWith(ENOSPC), kNoSpace},
                     {"EIO", failWith(EIO), kGeneral}};
         case Call::MakeFolder:
+        case Call::OpenFolder:
         case Call::ListFolder:
             return {{"EACCES", failWith(EACCES), kDenied}, {"EIO", failWith(EIO), kGeneral}};
         case Call::SyncFolder:

@@ -1,25 +1,44 @@
 // The copy of a character file that every save keeps before it changes the
 // file: in $XDG_DATA_HOME/duskmarrow-editor/backups/<file name>/, named by the
-// UTC time of the save, the newest 20 of a file name kept.
+// UTC time of the save, beside a "<backup>.origin" file that holds the path it
+// was taken from; the newest 20 of a file name kept.
 #pragma once
 
 #include <cstdint>
 #include <ctime>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "fileio/folder.h"
 
 namespace charfile {
 
 inline constexpr std::size_t kBackupsKept = 20;
 
-// The folder for files named like the last part of `openedPath`. XDG_DATA_HOME
-// counts only when absolute, else $HOME/.local/share.
+// The data home: XDG_DATA_HOME when absolute, else `home`/.local/share.
+std::string dataHomeFrom(const char* xdgDataHome, const std::string& home);
+
+// The name of the backup folder for files named `fileName`: the name itself,
+// or, when longer than `nameLimit` bytes, cut at a character boundary (any byte
+// when it is not UTF-8) and followed by "~" and a hash of the whole name.
+std::string backupFolderName(const std::string& fileName, std::size_t nameLimit);
+
+// The folder for files named like the last part of `openedPath`.
 std::string backupFolderFor(const std::string& openedPath);
 std::string backupFolderFrom(const char* xdgDataHome, const std::string& home,
-                             const std::string& openedPath);
+                             const std::string& openedPath, std::size_t nameLimit = 255);
+
+// What a backup records as the path it was taken from: the opened path made
+// absolute without resolving links (fileio::absolutePath).
+std::string backupOrigin(const std::string& openedPath);
 
 // "20261216T181502Z" for the first attempt, then "...Z-2", "...Z-3".
 std::string backupName(std::time_t when, int attempt);
+// The UTC time a backup name stands for; nullopt for a name of another form.
+std::optional<std::time_t> backupTime(const std::string& name);
+// The file beside a backup that holds its origin.
+std::string originFileOf(const std::string& backupName);
 
 // The attempt for a backup made at `when` that sorts after every backup of
 // that second among `names`: a suffix freed by the pruning is never taken again.
@@ -31,23 +50,49 @@ std::vector<std::string> backupsToRemove(const std::vector<std::string>& names,
                                          const std::string& justWritten,
                                          std::size_t keep = kBackupsKept);
 
+// The backups among `names`, newest first.
+std::vector<std::string> backupsNewestFirst(const std::vector<std::string>& names);
+
 class Backup final {
   public:
-    // Writes `bytes` as the newest backup of `openedPath` and removes the
-    // oldest beyond the kept number. Raises EBackupError.
-    static Backup write(const std::string& openedPath, const std::vector<std::uint8_t>& bytes);
+    // The bytes of `openedPath` before a save, as its newest backup: written,
+    // unless the newest backup taken from the same path holds the same bytes,
+    // which then stands for it. Every level of the folder must be the user's
+    // own and writable by no one else. Raises EBackupError.
+    static Backup take(const std::string& openedPath, const std::vector<std::uint8_t>& bytes);
+
+    // false: an existing backup held these bytes already; it is the one named.
+    bool written() const { return written_; }
+    const std::string& folder() const { return folder_.path(); }
+    const std::string& name() const { return name_; }
+    std::string path() const { return folder_.pathOf(name_); }
 
     // The replace keeps the original until the new content lasts; a write in
     // place does not, so the backup is flushed first. Raises EBackupError.
     void makeDurable() const;
-
-    const std::string& folder() const { return folder_; }
-    const std::string& name() const { return name_; }
+    // For a save that failed before it touched the file: a backup this save
+    // wrote goes again, one it found stays. Never fails.
+    void discard() noexcept;
+    // After a successful save: the oldest beyond the kept number go, and the
+    // leftovers of killed saves. Never fails; a backup already gone counts as
+    // removed.
+    void prune() const noexcept;
 
   private:
-    Backup(std::string folder, std::string name);
-    std::string folder_;
+    Backup(fileio::Folder folder, std::string name, bool written);
+    fileio::Folder folder_;
     std::string name_;
+    bool written_;
 };
+
+// The folder of the backups of files named like `openedPath`, checked as a
+// save checks it; nullopt when it does not exist. Raises EBackupError.
+std::optional<fileio::Folder> openBackupFolder(const std::string& openedPath);
+
+// The origin a backup recorded; nullopt when it recorded none that can be read.
+std::optional<std::string> originOf(const fileio::Folder& folder, const std::string& backupName);
+
+// Bytes read from a backup folder are bounded like a character file's.
+inline constexpr std::size_t kLargestBackup = 16777216;
 
 }  // namespace charfile

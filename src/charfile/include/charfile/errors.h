@@ -34,4 +34,17 @@ class EBackupError final : public Exception {
     EBackupError(const std::string& folder, int errorCode);
 };
 
+// The backups of a file could not be read: a listing or a restore stopped.
+class EBackupFolderError final : public Exception {
+  public:
+    EBackupFolderError(const std::string& folder, int errorCode);
+};
+
+// A save that failed after it began to change the file: the file may be torn,
+// and the backup is where its bytes from before the save are.
+class EFileMayBeDamaged final : public Exception {
+  public:
+    EFileMayBeDamaged(const std::string& errorText, const std::string& backupPath);
+};
+
 }  // namespace charfile

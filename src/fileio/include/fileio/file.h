@@ -63,21 +63,7 @@ enum class Replacement { Renamed, InPlace };
 Replacement replaceContents(const std::string& path, const std::vector<std::uint8_t>& contents,
                             const std::function<void()>& beforeInPlace);
 
-// Makes the missing levels of `folder` with `mode`.
-void makeFolders(const std::string& folder, unsigned mode);
-
-// Writes `contents` as a new file of `mode` in `folder` under the first of
-// nameFor(1), nameFor(2), ... that is free, never visible under that name
-// before it is complete; closes it and returns the name.
-std::string writeNewFile(const std::string& folder, const std::function<std::string(int)>& nameFor,
-                         const std::vector<std::uint8_t>& contents, unsigned mode);
-
-std::vector<std::string> listFolder(const std::string& folder);  // without "." and ".."
-void removeFile(const std::string& path);
 // $HOME when it is an absolute path, else the user's home in the user database.
 std::string homeFolder();
-
-// fsync of a file and of its folder, so that both its bytes and its name last.
-void syncFileAndFolder(const std::string& path);
 
 }  // namespace fileio

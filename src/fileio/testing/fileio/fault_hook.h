@@ -31,6 +31,7 @@ enum class Call {
     Remove,           // discarding a new file after a failure, or an old backup
     MakeFolder,       // one level of a folder that does not exist yet
     ListFolder,       // the names in a folder
+    OpenFolder,       // a folder of the backups opened, its owner, mode and name limit read
 };
 
 // What an injected fault does to a call: fail it with errno `error` (EINTR is

@@ -1,0 +1,91 @@
+// An open folder, and the files written once under a name of their own in it:
+// what the backups need from the system. Every name is taken relative to the
+// open folder, so a level of its path renamed or replaced meanwhile is never
+// followed.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <ctime>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "fileio/io_error.h"
+
+namespace fileio {
+
+// A folder that is not the user's own, or that group or others may write: a
+// place where someone else could swap the files.
+class EFolderNotPrivate final : public Error {
+  public:
+    explicit EFolderNotPrivate(std::string path);
+    const std::string& path() const noexcept { return path_; }
+
+  private:
+    std::string path_;
+};
+
+struct FileFacts {
+    std::int64_t size = 0;
+    std::time_t modified = 0;
+};
+
+class Folder final {
+  public:
+    // `path`, its missing levels made with `mode`; symbolic links followed, as
+    // the user set it. Raises EInOutError.
+    static Folder make(const std::string& path, unsigned mode);
+    // nullopt when `path` does not exist.
+    static std::optional<Folder> openExisting(const std::string& path);
+
+    // The subfolder `name`, made with `mode` when missing, never reached
+    // through a symbolic link, and refused with EFolderNotPrivate unless it
+    // belongs to this process's user and neither group nor others may write it.
+    Folder makePrivate(const std::string& name, unsigned mode) const;
+    // The same check; nullopt when it does not exist.
+    std::optional<Folder> openPrivate(const std::string& name) const;
+
+    Folder(Folder&& other) noexcept;
+    Folder& operator=(Folder&& other) noexcept;
+    Folder(const Folder&) = delete;
+    Folder& operator=(const Folder&) = delete;
+    ~Folder();
+
+    const std::string& path() const { return path_; }
+    std::string pathOf(const std::string& name) const;
+    // The longest name, in bytes, the folder's file system takes.
+    std::size_t nameLimit() const;
+
+    std::vector<std::string> list() const;  // without "." and ".."
+    // A regular file's size and time; nullopt for anything else or nothing.
+    std::optional<FileFacts> factsOf(const std::string& name) const;
+    // The bytes of the regular file `name` (no link followed); a longer one
+    // than `limit` raises code 31 before it is read.
+    std::vector<std::uint8_t> readFile(const std::string& name, std::size_t limit) const;
+
+    // Writes `contents` as a new file of `mode` under the first of nameFor(1),
+    // nameFor(2), ... that is free, never visible under that name before it is
+    // complete; returns the name. Unnamed (O_TMPFILE) where the system allows,
+    // else hidden until complete.
+    std::string writeNewFile(const std::function<std::string(int)>& nameFor,
+                             const std::vector<std::uint8_t>& contents, unsigned mode) const;
+
+    // false: there was nothing of that name, which counts as removed.
+    bool remove(const std::string& name) const;
+    // fsync of the file `name` and of this folder, so that its bytes and its
+    // name last.
+    void syncFile(const std::string& name) const;
+
+  private:
+    Folder(int fd, std::string path);
+    int fd_ = -1;
+    std::string path_;
+};
+
+// `path` made absolute without resolving links: the current folder before a
+// relative one, "." parts and doubled slashes dropped, ".." kept.
+std::string absolutePath(const std::string& path);
+
+}  // namespace fileio

@@ -1,0 +1,245 @@
+// The backups as a history: no copy twice in a row, none left by a save that
+// changed nothing, the one that may be the only good copy kept and named, each
+// with the path it was taken from, and only in folders that are the user's own.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+
+#include "character_file_builder.h"
+#include "charfile/backup.h"
+#include "charfile/character_file.h"
+#include "child_process.h"
+#include "fault_injector.h"
+#include "outcome.h"
+#include "scratch_data_home.h"
+#include "temp_dir.h"
+
+namespace fs = std::filesystem;
+using charfile::CharacterImage;
+using fileio::Call;
+using testsupport::CharacterFileBuilder;
+using testsupport::readFileBytes;
+using testsupport::writeFileBytes;
+using Names = std::vector<std::string>;
+
+namespace {
+
+// The backup makes the first new file, its origin file the second.
+constexpr std::size_t kReplacesNewFile = 2;
+
+class BackupHistory : public ::testing::Test {
+  protected:
+    void SetUp() override { image = open(path); }
+
+    static CharacterImage open(const std::string& file) {
+        CharacterImage read;
+        EXPECT_EQ(testsupport::readOutcome(file, &read), "read");
+        return read;
+    }
+
+    CharacterImage edit(std::uint8_t skill) const {
+        CharacterImage edited = image;
+        edited.SkillBlock[0] = skill;
+        return edited;
+    }
+
+    // The backups, oldest first, without their origin files.
+    Names backups() const {
+        if (!fs::exists(folder))
+            return {};
+        Names names;
+        for (const auto& entry : fs::directory_iterator(folder))
+            names.push_back(entry.path().filename());
+        Names sorted = charfile::backupsNewestFirst(names);
+        std::reverse(sorted.begin(), sorted.end());
+        return sorted;
+    }
+
+    std::string newest() const { return backups().empty() ? "" : folder + "/" + backups().back(); }
+
+    const testsupport::ScratchDataHome dataHome;
+    const testsupport::TempDir dir;
+    const CharacterFileBuilder builder;
+    const std::vector<std::uint8_t> original = builder.bytes();
+    const std::string path = builder.writeTo(dir.file("hero.chr"));
+    const std::string folder = dataHome.backupsOf("hero.chr");
+    CharacterImage image;
+};
+
+TEST_F(BackupHistory, BytesLikeTheNewestBackupOfThePathAreNotBackedUpAgain) {
+    charfile::SaveCharacter(path, edit(1));
+    // The game writes the old state back; the next save backs up the same bytes.
+    writeFileBytes(path, original);
+    charfile::SaveCharacter(path, edit(2));
+    EXPECT_EQ(backups().size(), 1u);
+    EXPECT_EQ(readFileBytes(newest()), original);
+
+    // The same bytes under the same name elsewhere are another file's history.
+    const testsupport::TempDir elsewhere;
+    const std::string other = builder.writeTo(elsewhere.file("hero.chr"));
+    charfile::SaveCharacter(other, open(other));
+    EXPECT_EQ(backups().size(), 2u);
+
+    // Only the newest of this path counts: an older copy of the same bytes does not.
+    charfile::SaveCharacter(path, open(path));
+    writeFileBytes(path, original);
+    charfile::SaveCharacter(path, edit(3));
+    EXPECT_EQ(backups().size(), 4u);
+}
+
+TEST_F(BackupHistory, RecordsThePathMadeAbsoluteWithoutResolvingLinks) {
+    fs::create_directory(dir.path() / "real");
+    fs::create_directory_symlink(dir.path() / "real", dir.path() / "link");
+    const std::string target = builder.writeTo(dir.file("real/hero.chr"));
+    const fs::path here = fs::current_path();
+    fs::current_path(dir.path());
+    const std::string opened = "./link//hero.chr";
+    charfile::SaveCharacter(opened, open(opened));
+    fs::current_path(here);
+    const auto origin = readFileBytes(newest() + ".origin");
+    EXPECT_EQ(std::string(origin.begin(), origin.end()), dir.file("link/hero.chr"));
+    EXPECT_EQ(charfile::backupOrigin("/a/./b//c/../d"), "/a/b/c/../d");
+    EXPECT_EQ(charfile::backupOrigin("/"), "/");
+}
+
+TEST_F(BackupHistory, SaveThatFailsBeforeTouchingTheFileRemovesOnlyTheBackupItWrote) {
+    charfile::SaveCharacter(path, edit(1));
+    const auto afterFirst = readFileBytes(path);
+    for (const bool sameAsNewest : {false, true}) {
+        SCOPED_TRACE(sameAsNewest ? "found" : "written");
+        if (sameAsNewest)
+            writeFileBytes(path, original);
+        const Names before = backups();
+        testsupport::FaultInjector faults;
+        faults.fail(Call::Rename, 0, testsupport::failWith(EIO));
+        EXPECT_EQ(testsupport::saveOutcome(path, open(path)), testsupport::ioError(31));
+        EXPECT_EQ(backups(), before);
+        EXPECT_EQ(readFileBytes(path), sameAsNewest ? original : afterFirst);
+    }
+}
+
+TEST_F(BackupHistory, SaveThatFailsWhileWritingInPlaceKeepsTheBackupAndSaysWhereItIs) {
+    testsupport::FaultInjector faults;
+    faults.fail(Call::CreateTemp, kReplacesNewFile, testsupport::failWith(EACCES));
+    // The backup's write, its origin's, then the write into the file.
+    faults.fail(Call::Write, 2, testsupport::failWith(EIO));
+    const std::string outcome = testsupport::saveOutcome(path, edit(5));
+    ASSERT_EQ(backups().size(), 1u);
+    EXPECT_EQ(outcome,
+              "failed: I/O-Fehler 31. The file may be damaged; its copy from before the "
+              "save is \"" +
+                  newest() + "\".");
+    EXPECT_EQ(readFileBytes(newest()), original);
+}
+
+TEST_F(BackupHistory, PrunesOnlyAfterASuccessAndNeverFailsTheSaveForIt) {
+    fs::create_directories(folder);
+    for (int i = 0; i < 20; ++i)
+        writeFileBytes(folder + "/2000010" + std::to_string(i % 9 + 1) + "T0000" +
+                           std::to_string(10 + i) + "Z",
+                       {std::uint8_t(i)});
+    const Names twenty = backups();
+    ASSERT_EQ(twenty.size(), 20u);
+    {
+        testsupport::FaultInjector faults;
+        faults.fail(Call::Rename, 0, testsupport::failWith(EIO));
+        EXPECT_EQ(testsupport::saveOutcome(path, edit(1)), testsupport::ioError(31));
+    }
+    EXPECT_EQ(backups(), twenty);
+    for (const int error : {ENOENT, EIO}) {
+        SCOPED_TRACE(error);
+        testsupport::FaultInjector faults;
+        faults.always(Call::Remove, testsupport::failWith(error));
+        image = charfile::SaveCharacter(path, edit(static_cast<std::uint8_t>(error)));
+        EXPECT_EQ(backups().size(), error == ENOENT ? 21u : 22u);
+    }
+    image = charfile::SaveCharacter(path, edit(9));
+    EXPECT_EQ(backups().size(), 20u);
+    EXPECT_FALSE(fs::exists(folder + "/" + twenty[0] + ".origin"));
+}
+
+// Every level the editor uses under the data home must be the user's own and
+// writable by no one else; a level that is not stops the save before the file
+// is touched, and the message names that level.
+TEST_F(BackupHistory, FolderLevelsWritableByOthersOrLinkedElsewhereAreRefused) {
+    const std::string editorFolder = dataHome.path() + "/duskmarrow-editor";
+    const testsupport::TempDir elsewhere;
+    for (const std::string& level : {editorFolder, editorFolder + "/backups", folder}) {
+        for (const std::string how : {"0777", "0720", "0755", "link"}) {
+            SCOPED_TRACE(level + " " + how);
+            fs::remove_all(editorFolder);
+            fs::create_directories(folder);
+            for (const std::string& each : {editorFolder, editorFolder + "/backups", folder})
+                fs::permissions(each, fs::perms::owner_all);
+            if (how == "link") {
+                fs::rename(level, elsewhere.path() / "moved");
+                fs::create_directory_symlink(elsewhere.path() / "moved", level);
+            } else {
+                fs::permissions(level, static_cast<fs::perms>(std::stoi(how, nullptr, 8)));
+            }
+            const std::string outcome = testsupport::saveOutcome(path, edit(7));
+            fs::remove_all(elsewhere.path() / "moved");
+            if (how == "0755") {
+                EXPECT_EQ(outcome, "saved");
+                writeFileBytes(path, original);
+                continue;
+            }
+            EXPECT_EQ(outcome, testsupport::noBackup(level, 5));
+            EXPECT_EQ(readFileBytes(path), original);
+            EXPECT_EQ(dir.entries(), Names{"hero.chr"});
+        }
+    }
+}
+
+TEST_F(BackupHistory, FolderMadeByAnotherUserIsRefused) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can make a folder as another user";
+    fs::permissions(dataHome.path(), fs::perms::all);
+    const std::string made = testsupport::inChild([&] {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            return std::string("skip: cannot become another user");
+        // Private to that user, as a careful one would make it.
+        return ::mkdir((dataHome.path() + "/duskmarrow-editor").c_str(), 0700) == 0
+                   ? std::string("made")
+                   : std::string("skip: mkdir failed");
+    });
+    if (testsupport::isSkip(made))
+        GTEST_SKIP() << made;
+    ASSERT_EQ(made, "made");
+    EXPECT_EQ(testsupport::saveOutcome(path, edit(7)),
+              testsupport::noBackup(dataHome.path() + "/duskmarrow-editor", 5));
+    EXPECT_EQ(readFileBytes(path), original);
+}
+
+TEST(BackupFolderName, LongNamesAreCutAtACharacterBoundaryAndTellApartByAHash) {
+    const std::string ascii(300, 'a');
+    std::string umlauts;
+    for (int i = 0; i < 150; ++i) umlauts += "\xC3\xA4";
+    const std::string latin1(300, '\xE4');
+    EXPECT_EQ(charfile::backupFolderName("hero.chr", 255), "hero.chr");
+    EXPECT_EQ(charfile::backupFolderName(ascii.substr(0, 255), 255), ascii.substr(0, 255));
+    const struct {
+        std::string name;
+        std::size_t kept;
+    } cases[] = {{ascii, 242},
+                 {umlauts, 242},
+                 {"x" + umlauts, 241},
+                 {umlauts.substr(1), 242},
+                 {latin1, 242}};
+    for (const auto& c : cases) {
+        const std::string cut = charfile::backupFolderName(c.name, 255);
+        SCOPED_TRACE(cut);
+        EXPECT_EQ(cut.size(), c.kept + 13);
+        EXPECT_EQ(cut.substr(0, c.kept), c.name.substr(0, c.kept));
+        EXPECT_EQ(cut[c.kept], '~');
+    }
+    EXPECT_NE(charfile::backupFolderName(ascii + "b", 255),
+              charfile::backupFolderName(ascii + "c", 255));
+    EXPECT_EQ(charfile::backupFolderName(ascii, 100).size(), 100u);
+}
+
+}  // namespace
