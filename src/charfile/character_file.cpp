@@ -116,21 +116,11 @@ void checkUnchangedSinceSeen(const std::vector<std::uint8_t>& bytes, const Chara
             "The character file has changed since it was opened; open it again.");
 }
 
-std::vector<std::uint8_t> currentBytes(const std::string& path) {
-    auto file = fileio::File::openExisting(path);
-    auto bytes = file.readToEnd();
-    file.close();
-    return bytes;
-}
-
-}  // namespace
-
-CharacterImage ReadCharacter(const std::string& path) {
-    auto file = fileio::File::openExisting(path);
-    std::vector<std::uint8_t> bytes(kLargestCharacterEnd);
-    bytes.resize(file.readOnce(bytes.data(), bytes.size()));
-    readUpTo(file, bytes, kFixedPartEnd);
-
+// The image of the bytes read so far; `more(bytes, upTo)` reads on where the
+// layout needs more.
+template <typename More>
+CharacterImage decodeCharacter(std::vector<std::uint8_t> bytes, More&& more) {
+    more(bytes, static_cast<std::int64_t>(kFixedPartEnd));
     CharacterImage image;
     take(bytes, Region::Header, image);
     take(bytes, Region::Attributes, image);
@@ -145,12 +135,35 @@ CharacterImage ReadCharacter(const std::string& path) {
     applyLayout(image, *stat, *wealth);
 
     const std::int64_t end = endOfLastRegion(image);
-    readUpTo(file, bytes, end);
+    more(bytes, end);
     for (Region region : kDerivedRegions) take(bytes, region, image);
-    file.close();
     bytes.resize(static_cast<std::size_t>(end));
     image.SeenBytes = std::move(bytes);
     return image;
+}
+
+std::vector<std::uint8_t> currentBytes(const std::string& path) {
+    auto file = fileio::File::openExisting(path);
+    auto bytes = file.readToEnd();
+    file.close();
+    return bytes;
+}
+
+}  // namespace
+
+CharacterImage ReadCharacter(const std::string& path) {
+    auto file = fileio::File::openExisting(path);
+    std::vector<std::uint8_t> bytes(kLargestCharacterEnd);
+    bytes.resize(file.readOnce(bytes.data(), bytes.size()));
+    CharacterImage image = decodeCharacter(
+        std::move(bytes),
+        [&](std::vector<std::uint8_t>& read, std::int64_t upTo) { readUpTo(file, read, upTo); });
+    file.close();
+    return image;
+}
+
+CharacterImage ReadCharacterBytes(std::vector<std::uint8_t> bytes) {
+    return decodeCharacter(std::move(bytes), [](std::vector<std::uint8_t>&, std::int64_t) {});
 }
 
 CharacterImage SaveCharacter(const std::string& path, const CharacterImage& image) {

@@ -60,14 +60,19 @@ struct Naming {
 
 // Tries the names until `give` finds one free; the file is complete before it
 // gets it.
+struct Names {
+    std::function<std::string(int)> nameFor;
+    int attempts;
+};
+
 template <typename Give>
-Naming firstFreeName(const std::function<std::string(int)>& nameFor, Give give) {
+Naming firstFreeName(const Names& names, Give give) {
     for (int attempt = 1;; ++attempt) {
-        const std::string name = nameFor(attempt);
+        const std::string name = names.nameFor(attempt);
         const int error = give(name);
         if (error == 0)
             return {name};
-        if (error != EEXIST || attempt == 10000)
+        if (error != EEXIST || attempt >= names.attempts)
             return {{}, error};
     }
 }
@@ -285,7 +290,7 @@ int linkUnnamed(int dirFd, const File& file, const std::string& name) {
 // A hidden file is closed complete, linked under the free name, and its hidden
 // name removed.
 std::string nameHiddenFile(int dirFd, const std::string& folder, FreshFile& fresh,
-                           const std::function<std::string(int)>& nameFor) {
+                           const Names& nameFor) {
     fresh.file.close();
     const Naming naming = firstFreeName(nameFor, [&](const std::string& name) {
         return linkError(systemCall(Call::Link, [&] {
@@ -301,7 +306,7 @@ std::string nameHiddenFile(int dirFd, const std::string& folder, FreshFile& fres
 
 // nullopt: the system cannot name an unnamed file; it is gone again.
 std::optional<std::string> nameUnnamedFile(int dirFd, const std::string& folder, FreshFile& fresh,
-                                           const std::function<std::string(int)>& nameFor) {
+                                           const Names& nameFor) {
     const Naming naming = firstFreeName(
         nameFor, [&](const std::string& name) { return linkUnnamed(dirFd, fresh.file, name); });
     if (naming.error != 0 && cannotNameUnnamed(naming.error)) {
@@ -318,7 +323,7 @@ std::optional<std::string> nameUnnamedFile(int dirFd, const std::string& folder,
 // An unnamed file may still come back hidden where the system has no unnamed
 // files; either way nothing is left when this fails.
 std::optional<std::string> writeNewFileAs(int dirFd, const std::string& folder, NewFileKind kind,
-                                          const std::function<std::string(int)>& nameFor,
+                                          const Names& nameFor,
                                           const std::vector<std::uint8_t>& contents,
                                           unsigned mode) {
     FreshFile fresh = createNew(dirFd, folder, kind, mode);
@@ -337,11 +342,19 @@ std::optional<std::string> writeNewFileAs(int dirFd, const std::string& folder, 
 
 std::string Folder::writeNewFile(const std::function<std::string(int)>& nameFor,
                                  const std::vector<std::uint8_t>& contents, unsigned mode) const {
-    if (auto name = writeNewFileAs(fd_, path_, NewFileKind::Unnamed, nameFor, contents, mode))
+    const Names names{nameFor, 10000};
+    if (auto name = writeNewFileAs(fd_, path_, NewFileKind::Unnamed, names, contents, mode))
         return *name;
-    if (auto name = writeNewFileAs(fd_, path_, NewFileKind::Hidden, nameFor, contents, mode))
+    if (auto name = writeNewFileAs(fd_, path_, NewFileKind::Hidden, names, contents, mode))
         return *name;
     raiseFromErrno(EOPNOTSUPP, path_);
+}
+
+void Folder::createFile(const std::string& name, const std::vector<std::uint8_t>& contents,
+                        unsigned mode) const {
+    const Names names{[&](int) { return name; }, 1};
+    if (!writeNewFileAs(fd_, path_, NewFileKind::Unnamed, names, contents, mode))
+        writeNewFileAs(fd_, path_, NewFileKind::Hidden, names, contents, mode);
 }
 
 bool Folder::remove(const std::string& name) const {

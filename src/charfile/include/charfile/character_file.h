@@ -2,7 +2,9 @@
 // save used by "Save All".
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "charfile/character_image.h"
 
@@ -15,6 +17,8 @@ namespace charfile {
 // presence value outside its table ("Unknown character file layout: the byte at offset 562 is
 // 0x12.").
 CharacterImage ReadCharacter(const std::string& path);
+// The same read of bytes already in memory, with the same failures.
+CharacterImage ReadCharacterBytes(std::vector<std::uint8_t> bytes);
 
 // Writes header, attributes, vitals, wealth, skills and the level word of
 // `image` into the file, in that order, as one replacement of the whole file,

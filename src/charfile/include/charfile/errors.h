@@ -40,6 +40,12 @@ class EBackupFolderError final : public Exception {
     EBackupFolderError(const std::string& folder, int errorCode);
 };
 
+// A restore that found no backup to put back, or one it must not take.
+class ERestoreError final : public Exception {
+  public:
+    using Exception::Exception;
+};
+
 // A save that failed after it began to change the file: the file may be torn,
 // and the backup is where its bytes from before the save are.
 class EFileMayBeDamaged final : public Exception {

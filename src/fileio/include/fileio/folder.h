@@ -72,6 +72,11 @@ class Folder final {
     std::string writeNewFile(const std::function<std::string(int)>& nameFor,
                              const std::vector<std::uint8_t>& contents, unsigned mode) const;
 
+    // The same under `name` alone; a name that is taken meanwhile raises
+    // code 31 and leaves that file as it is.
+    void createFile(const std::string& name, const std::vector<std::uint8_t>& contents,
+                    unsigned mode) const;
+
     // false: there was nothing of that name, which counts as removed.
     bool remove(const std::string& name) const;
     // fsync of the file `name` and of this folder, so that its bytes and its

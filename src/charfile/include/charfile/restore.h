@@ -1,0 +1,42 @@
+// The backups of one character file, listed and put back: what the headless
+// tool's "backups" and "restore" do, on the save's own rules.
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace charfile {
+
+enum class BackupOrigin {
+    ThisFile,  // recorded as taken from the file's own path
+    SameName,  // taken from another file of the same name
+    Unknown,   // no origin recorded, or none that can be read
+};
+
+struct BackupEntry {
+    std::string name;     // as the folder holds it, "20261216T181502Z-2"
+    std::time_t time{};   // UTC, from the name
+    std::int64_t size{};  // bytes
+    BackupOrigin origin = BackupOrigin::Unknown;
+};
+
+// Every backup in the folder for files named like the last part of `path`,
+// newest first; none when the folder does not exist. The origin compares the
+// recorded path with backupOrigin(path). Raises EBackupFolderError.
+std::vector<BackupEntry> ListBackups(const std::string& path);
+
+// Puts a backup back into the file at `path` and returns it. `backupName`, as
+// listed, picks one of the file's own or of unknown origin; without it, the
+// newest of the file's own whose bytes differ from the file. The backup must
+// read as a character (else the reader's error). The file as it is now is
+// backed up first, on the save's rules, so a second restore undoes the first;
+// then it is replaced with the backup's bytes by the save's replace. A file
+// that no longer exists is created from the backup. Raises ERestoreError when
+// no backup fits, and the save's errors.
+BackupEntry RestoreCharacter(const std::string& path,
+                             const std::optional<std::string>& backupName = std::nullopt);
+
+}  // namespace charfile

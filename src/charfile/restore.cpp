@@ -1,0 +1,143 @@
+#include "charfile/restore.h"
+
+#include <algorithm>
+
+#include "backed_up_replace.h"
+#include "charfile/backup.h"
+#include "charfile/character_file.h"
+#include "charfile/errors.h"
+#include "fileio/file.h"
+#include "fileio/folder.h"
+
+namespace charfile {
+
+namespace {
+
+// A restored file that did not exist is made as any new file is, within the umask.
+constexpr unsigned kNewFileMode = 0666;
+
+struct Located {
+    BackupEntry entry;
+    std::optional<std::string> origin;
+};
+
+std::vector<Located> backupsIn(const fileio::Folder& folder, const std::string& ownOrigin) {
+    std::vector<Located> found;
+    for (const std::string& name : backupsNewestFirst(folder.list())) {
+        const auto facts = folder.factsOf(name);
+        if (!facts)
+            continue;
+        auto origin = originOf(folder, name);
+        const BackupOrigin kind = !origin                ? BackupOrigin::Unknown
+                                  : *origin == ownOrigin ? BackupOrigin::ThisFile
+                                                         : BackupOrigin::SameName;
+        found.push_back({{name, *backupTime(name), facts->size, kind}, std::move(origin)});
+    }
+    return found;
+}
+
+template <typename Step>
+auto inBackupFolder(const fileio::Folder& folder, Step step) {
+    try {
+        return step();
+    } catch (const EInOutError& error) {
+        throw EBackupFolderError(folder.path(), error.ErrorCode());
+    }
+}
+
+// nullopt: no file of that name in an existing folder.
+std::optional<std::vector<std::uint8_t>> bytesIfThere(const std::string& path) {
+    try {
+        auto file = fileio::File::openExisting(path);
+        auto bytes = file.readToEnd();
+        file.close();
+        return bytes;
+    } catch (const EInOutError& error) {
+        if (error.ErrorCode() == 2)
+            return std::nullopt;
+        throw;
+    }
+}
+
+const Located& named(const std::vector<Located>& backups, const std::string& name,
+                     const std::string& path, const fileio::Folder& folder) {
+    const auto it = std::find_if(backups.begin(), backups.end(),
+                                 [&](const Located& backup) { return backup.entry.name == name; });
+    if (it == backups.end())
+        throw ERestoreError("There is no backup named \"" + name + "\" in \"" + folder.path() +
+                            "\".");
+    if (it->entry.origin == BackupOrigin::SameName)
+        throw ERestoreError("The backup \"" + name + "\" was taken from \"" + *it->origin +
+                            "\", not from \"" + path + "\".");
+    return *it;
+}
+
+void createFrom(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    const auto slash = path.find_last_of('/');
+    const std::string folderPart =
+        slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+    const auto folder = fileio::Folder::openExisting(folderPart);
+    if (!folder)
+        throw EInOutError(3);
+    folder->createFile(path.substr(slash == std::string::npos ? 0 : slash + 1), bytes,
+                       kNewFileMode);
+}
+
+}  // namespace
+
+std::vector<BackupEntry> ListBackups(const std::string& path) {
+    const auto folder = openBackupFolder(path);
+    if (!folder)
+        return {};
+    std::vector<BackupEntry> entries;
+    for (Located& backup :
+         inBackupFolder(*folder, [&] { return backupsIn(*folder, backupOrigin(path)); }))
+        entries.push_back(std::move(backup.entry));
+    return entries;
+}
+
+BackupEntry RestoreCharacter(const std::string& path,
+                             const std::optional<std::string>& backupName) {
+    const auto folder = openBackupFolder(path);
+    if (!folder)
+        throw ERestoreError("No backup was taken from \"" + path + "\".");
+    const auto current = bytesIfThere(path);
+    const auto backups =
+        inBackupFolder(*folder, [&] { return backupsIn(*folder, backupOrigin(path)); });
+    const auto bytesOf = [&](const Located& backup) {
+        return inBackupFolder(*folder,
+                              [&] { return folder->readFile(backup.entry.name, kLargestBackup); });
+    };
+
+    std::optional<Located> chosen;
+    std::vector<std::uint8_t> bytes;
+    if (backupName) {
+        chosen = named(backups, *backupName, path, *folder);
+        bytes = bytesOf(*chosen);
+    } else {
+        bool ownFound = false;
+        for (const Located& backup : backups) {
+            if (backup.entry.origin != BackupOrigin::ThisFile)
+                continue;
+            ownFound = true;
+            bytes = bytesOf(backup);
+            if (bytes != current) {
+                chosen = backup;
+                break;
+            }
+        }
+        if (!ownFound)
+            throw ERestoreError("No backup was taken from \"" + path + "\".");
+        if (!chosen)
+            throw ERestoreError("Every backup taken from \"" + path +
+                                "\" holds what the file holds now.");
+    }
+    ReadCharacterBytes(bytes);
+    if (!current)
+        createFrom(path, bytes);
+    else if (*current != bytes)
+        replaceWithBackup(path, *current, bytes);
+    return chosen->entry;
+}
+
+}  // namespace charfile

@@ -1,0 +1,142 @@
+// The backups of one file listed and put back: newest first with where each
+// came from, a restore that picks only the file's own unless told, that backs up
+// what it replaces so that a second restore undoes the first, and that makes a
+// file gone meanwhile again.
+#include "charfile/restore.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "character_file_builder.h"
+#include "charfile/backup.h"
+#include "charfile/character_file.h"
+#include "charfile/errors.h"
+#include "scratch_data_home.h"
+#include "temp_dir.h"
+
+namespace fs = std::filesystem;
+using charfile::BackupEntry;
+using charfile::BackupOrigin;
+using charfile::CharacterImage;
+using testsupport::CharacterFileBuilder;
+using testsupport::readFileBytes;
+using testsupport::writeFileBytes;
+using Bytes = std::vector<std::uint8_t>;
+
+namespace {
+
+class Restore : public ::testing::Test {
+  protected:
+    // Saves the file with its first skill set to `skill`; returns the bytes it had.
+    Bytes saveWithSkill(const std::string& file, std::uint8_t skill) {
+        const Bytes before = readFileBytes(file);
+        CharacterImage image = charfile::ReadCharacter(file);
+        image.SkillBlock[0] = skill;
+        charfile::SaveCharacter(file, image);
+        return before;
+    }
+
+    std::size_t backupCount() const { return charfile::ListBackups(path).size(); }
+
+    template <typename Step>
+    static std::string failureOf(Step step) {
+        try {
+            step();
+            return "none";
+        } catch (const std::exception& error) {
+            return error.what();
+        }
+    }
+
+    const testsupport::ScratchDataHome dataHome;
+    const testsupport::TempDir dir;
+    const testsupport::TempDir elsewhere;
+    const CharacterFileBuilder builder;
+    const Bytes original = builder.bytes();
+    const std::string path = builder.writeTo(dir.file("hero.chr"));
+    const std::string other = builder.writeTo(elsewhere.file("hero.chr"));
+    const std::string folder = dataHome.backupsOf("hero.chr");
+};
+
+TEST_F(Restore, ListsEveryBackupOfTheNameNewestFirstWithItsOrigin) {
+    EXPECT_TRUE(charfile::ListBackups(path).empty());
+    saveWithSkill(path, 1);
+    saveWithSkill(other, 2);
+    // A copy put there by hand records nothing; anything else is not a backup.
+    writeFileBytes(folder + "/20000101T000000Z", {1, 2, 3});
+    writeFileBytes(folder + "/notes.txt", {1});
+    const auto listed = charfile::ListBackups(path);
+    ASSERT_EQ(listed.size(), 3u);
+    EXPECT_EQ(listed[0].origin, BackupOrigin::SameName);
+    EXPECT_EQ(listed[1].origin, BackupOrigin::ThisFile);
+    EXPECT_EQ(listed[1].size, static_cast<std::int64_t>(original.size()));
+    EXPECT_EQ(listed[1].time, *charfile::backupTime(listed[1].name));
+    EXPECT_EQ(listed[2].name, "20000101T000000Z");
+    EXPECT_EQ(listed[2].time, 946684800);
+    EXPECT_EQ(listed[2].size, 3);
+    EXPECT_EQ(listed[2].origin, BackupOrigin::Unknown);
+    EXPECT_EQ(charfile::ListBackups(other)[0].origin, BackupOrigin::ThisFile);
+}
+
+TEST_F(Restore, PutsBackTheNewestOwnBackupThatDiffersAndASecondRestoreUndoesIt) {
+    saveWithSkill(path, 1);
+    const Bytes afterFirst = saveWithSkill(path, 2);
+    const Bytes afterSecond = readFileBytes(path);
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+
+    const BackupEntry first = charfile::RestoreCharacter(path);
+    EXPECT_EQ(readFileBytes(path), afterFirst);
+    EXPECT_EQ(fs::status(path).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(charfile::ListBackups(path)[0].size, static_cast<std::int64_t>(afterSecond.size()));
+
+    const BackupEntry second = charfile::RestoreCharacter(path);
+    EXPECT_NE(second.name, first.name);
+    EXPECT_EQ(readFileBytes(path), afterSecond);
+    // Two from the saves, one from each restore.
+    EXPECT_EQ(backupCount(), 4u);
+}
+
+TEST_F(Restore, TakesAnotherFilesOrUnknownBackupOnlyAsNamedAndNeverOneOfAnotherFile) {
+    saveWithSkill(other, 2);
+    const std::string others = charfile::ListBackups(path)[0].name;
+    const std::string noBackup = "No backup was taken from \"" + path + "\".";
+    EXPECT_EQ(failureOf([&] { charfile::RestoreCharacter(path); }), noBackup);
+    EXPECT_EQ(failureOf([&] { charfile::RestoreCharacter(path, others); }),
+              "The backup \"" + others + "\" was taken from \"" + other + "\", not from \"" + path +
+                  "\".");
+    EXPECT_EQ(failureOf([&] { charfile::RestoreCharacter(path, "20990101T000000Z"); }),
+              "There is no backup named \"20990101T000000Z\" in \"" + folder + "\".");
+
+    auto unknown = builder;
+    writeFileBytes(folder + "/20000101T000000Z", unknown.skill(0, 77).bytes());
+    EXPECT_EQ(failureOf([&] { charfile::RestoreCharacter(path); }), noBackup);
+    EXPECT_EQ(charfile::RestoreCharacter(path, "20000101T000000Z").name, "20000101T000000Z");
+    EXPECT_EQ(readFileBytes(path), unknown.bytes());
+}
+
+TEST_F(Restore, RefusesABackupThatIsNoCharacterOrNoneThatDiffers) {
+    fs::create_directories(folder);
+    writeFileBytes(folder + "/20000101T000000Z", {1, 2, 3});
+    EXPECT_EQ(failureOf([&] { charfile::RestoreCharacter(path, "20000101T000000Z"); }),
+              charfile::ioErrorMessage(100));
+    EXPECT_EQ(readFileBytes(path), original);
+
+    saveWithSkill(path, 1);
+    writeFileBytes(path, original);
+    EXPECT_EQ(failureOf([&] { charfile::RestoreCharacter(path); }),
+              "Every backup taken from \"" + path + "\" holds what the file holds now.");
+    EXPECT_EQ(readFileBytes(path), original);
+}
+
+TEST_F(Restore, MakesAFileThatIsGoneFromTheBackupAndBacksUpNothing) {
+    const Bytes before = saveWithSkill(path, 1);
+    fs::remove(path);
+    charfile::RestoreCharacter(path);
+    EXPECT_EQ(readFileBytes(path), before);
+    EXPECT_EQ(backupCount(), 1u);
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"hero.chr"});
+}
+
+}  // namespace
