@@ -59,13 +59,16 @@ std::optional<std::vector<std::uint8_t>> bytesIfThere(const std::string& path) {
     }
 }
 
+ERestoreError noBackupNamed(const std::string& name, const std::string& folder) {
+    return ERestoreError("There is no backup named \"" + name + "\" in \"" + folder + "\".");
+}
+
 const Located& named(const std::vector<Located>& backups, const std::string& name,
                      const std::string& path, const fileio::Folder& folder) {
     const auto it = std::find_if(backups.begin(), backups.end(),
                                  [&](const Located& backup) { return backup.entry.name == name; });
     if (it == backups.end())
-        throw ERestoreError("There is no backup named \"" + name + "\" in \"" + folder.path() +
-                            "\".");
+        throw noBackupNamed(name, folder.path());
     if (it->entry.origin == BackupOrigin::SameName)
         throw ERestoreError("The backup \"" + name + "\" was taken from \"" + *it->origin +
                             "\", not from \"" + path + "\".");
@@ -94,6 +97,13 @@ std::vector<BackupEntry> ListBackups(const std::string& path) {
          inBackupFolder(*folder, [&] { return backupsIn(*folder, backupOrigin(path)); }))
         entries.push_back(std::move(backup.entry));
     return entries;
+}
+
+std::vector<std::uint8_t> ReadBackupBytes(const std::string& path, const std::string& backupName) {
+    const auto folder = openBackupFolder(path);
+    if (!folder || !backupTime(backupName) || !folder->factsOf(backupName))
+        throw noBackupNamed(backupName, folder ? folder->path() : backupFolderFor(path));
+    return inBackupFolder(*folder, [&] { return folder->readFile(backupName, kLargestBackup); });
 }
 
 BackupEntry RestoreCharacter(const std::string& path,

@@ -195,6 +195,27 @@ TEST_F(BackupHistory, FolderLevelsWritableByOthersOrLinkedElsewhereAreRefused) {
     }
 }
 
+// The folder is checked once, opened; a folder put in its place meanwhile gets
+// nothing.
+TEST_F(BackupHistory, IsWrittenIntoTheFolderThatWasCheckedEvenWhenItIsSwappedMeanwhile) {
+    image = charfile::SaveCharacter(path, edit(1));
+    const std::string moved = dataHome.path() + "/moved";
+    {
+        testsupport::FaultInjector faults;
+        bool swapped = false;
+        faults.watch([&](Call call) {
+            if (call == Call::CreateTemp && !swapped) {
+                swapped = true;
+                fs::rename(folder, moved);
+                fs::create_directory(folder);
+            }
+        });
+        charfile::SaveCharacter(path, edit(2));
+    }
+    EXPECT_EQ(testsupport::namesIn(folder), Names{});
+    EXPECT_EQ(testsupport::namesIn(moved).size(), 4u);
+}
+
 TEST_F(BackupHistory, FolderMadeByAnotherUserIsRefused) {
     if (::geteuid() != 0)
         GTEST_SKIP() << "only root can make a folder as another user";

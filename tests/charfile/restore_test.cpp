@@ -77,6 +77,13 @@ TEST_F(Restore, ListsEveryBackupOfTheNameNewestFirstWithItsOrigin) {
     EXPECT_EQ(listed[2].size, 3);
     EXPECT_EQ(listed[2].origin, BackupOrigin::Unknown);
     EXPECT_EQ(charfile::ListBackups(other)[0].origin, BackupOrigin::ThisFile);
+
+    EXPECT_EQ(charfile::ReadBackupBytes(path, listed[1].name), original);
+    EXPECT_EQ(charfile::ReadBackupBytes(path, "20000101T000000Z"), (Bytes{1, 2, 3}));
+    for (const char* missing : {"notes.txt", "20990101T000000Z", "../hero.chr"})
+        EXPECT_EQ(
+            failureOf([&] { charfile::ReadBackupBytes(path, missing); }),
+            "There is no backup named \"" + std::string(missing) + "\" in \"" + folder + "\".");
 }
 
 TEST_F(Restore, PutsBackTheNewestOwnBackupThatDiffersAndASecondRestoreUndoesIt) {

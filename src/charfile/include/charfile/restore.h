@@ -28,6 +28,11 @@ struct BackupEntry {
 // recorded path with backupOrigin(path). Raises EBackupFolderError.
 std::vector<BackupEntry> ListBackups(const std::string& path);
 
+// The bytes of the backup `backupName` of files named like `path`, as listed,
+// to compare or show it (ReadCharacterBytes). Raises ERestoreError when there
+// is none of that name, EBackupFolderError when it cannot be read.
+std::vector<std::uint8_t> ReadBackupBytes(const std::string& path, const std::string& backupName);
+
 // Puts a backup back into the file at `path` and returns it. `backupName`, as
 // listed, picks one of the file's own or of unknown origin; without it, the
 // newest of the file's own whose bytes differ from the file. The backup must
