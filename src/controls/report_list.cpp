@@ -2,6 +2,7 @@
 
 #include <QFocusEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
@@ -88,6 +89,29 @@ void ReportList::mouseReleaseEvent(QMouseEvent* event) {
         leftPressed_ = false;
         emit listClicked();
     }
+}
+
+// Space is the keyboard's click on the focused row. Qt's own Space would
+// deselect with Ctrl and feed the type-ahead search, so every Space stops here.
+void ReportList::keyPressEvent(QKeyEvent* event) {
+    if (event->key() != Qt::Key_Space) {
+        QTreeWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    const auto modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (!event->isAutoRepeat() && (modifiers == Qt::NoModifier || modifiers == Qt::ControlModifier))
+        clickFocusedRow();
+}
+
+// As a mouse press and release on the row: selected and current, with the
+// same reports of a changed current row, then the click.
+void ReportList::clickFocusedRow() {
+    const QModelIndex focused = currentIndex();
+    if (!focused.isValid())
+        return;
+    setCurrentIndex(focused);
+    emit listClicked();
 }
 
 // The selection stays but is drawn like an unselected row while unfocused.

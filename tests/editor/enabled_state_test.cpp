@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -27,8 +28,28 @@ std::string describe(const Controls& c) {
            on(c.choices);
 }
 
-class EnabledState : public SessionTest {
+// How a row is taken into the field: a mouse click on it, or the keyboard's
+// arrows to it and Space (Ctrl+Space on the skill list).
+enum class Taking { Mouse, Keyboard };
+
+void PrintTo(Taking taking, std::ostream* out) {
+    *out << (taking == Taking::Mouse ? "a click" : "Space");
+}
+
+class EnabledState : public SessionTest, public ::testing::WithParamInterface<Taking> {
   protected:
+    void take(QTreeWidget* list, int row) {
+        if (GetParam() == Taking::Mouse) {
+            clickRow(list, row);
+            return;
+        }
+        list->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(list, Qt::Key_Home);
+        for (int i = 0; i < row; ++i) QTest::keyClick(list, Qt::Key_Down);
+        QTest::keyClick(list, Qt::Key_Space,
+                        list == form.ListView2 ? Qt::ControlModifier : Qt::NoModifier);
+    }
+
     std::string controls() const {
         const std::string text1 = form.SpinEdit1->text().toStdString();
         const std::string text2 = form.SpinEdit2->text().toStdString();
@@ -45,7 +66,7 @@ struct Step {
     Controls after;
 };
 
-TEST_F(EnabledState, FollowsASessionOfClicks) {
+TEST_P(EnabledState, FollowsASessionOfClicks) {
     // Stat Points "None", Strength 0, Dexterity 25, Stamina 0, skill 1 at 0.
     const std::string path = write(
         CharacterFileBuilder().statPresence(0xEF).strength(0).dexterity(25).stamina(0).skill(1, 0));
@@ -56,27 +77,27 @@ TEST_F(EnabledState, FollowsASessionOfClicks) {
         {"click Level before an open",
          [&] {
              attributePage();
-             clickRow(form.ListView1, rows::kLevelRow);
+             take(form.ListView1, rows::kLevelRow);
          },
          {false, false, false, false, false, false, "0", "0", 255}},
         {"click a skill before an open",
          [&] {
              skillPage();
-             clickRow(form.ListView2, 0);
+             take(form.ListView2, 0);
          },
          {false, false, false, false, false, false, "0", "0", 255}},
         {"open", [&] { open(path); }, {false, false, false, false, false, true, "0", "0", 255}},
         {"click Strength showing 0",
          [&] {
              attributePage();
-             clickRow(form.ListView1, rows::kStrengthRow);
+             take(form.ListView1, rows::kStrengthRow);
          },
          {true, false, false, false, false, true, "0", "0", 999999999}},
         {"click Stat Points showing None",
-         [&] { clickRow(form.ListView1, rows::kStatPointsRow); },
+         [&] { take(form.ListView1, rows::kStatPointsRow); },
          {false, false, false, false, false, true, "None", "0", 255}},
         {"click Dexterity showing 25",
-         [&] { clickRow(form.ListView1, rows::kDexterityRow); },
+         [&] { take(form.ListView1, rows::kDexterityRow); },
          {true, true, false, false, false, true, "25", "0", 999999999}},
         {"type and Set",
          [&] { setAttribute(rows::kDexterityRow, "26"); },
@@ -85,12 +106,12 @@ TEST_F(EnabledState, FollowsASessionOfClicks) {
          [&] { save(); },
          {true, true, false, false, false, true, "26", "0", 999999999}},
         {"click Stamina",
-         [&] { clickRow(form.ListView1, rows::kStaminaRow); },
+         [&] { take(form.ListView1, rows::kStaminaRow); },
          {true, true, false, false, false, true, "0", "0", 9999}},
         {"click a skill showing 0",
          [&] {
              skillPage();
-             clickRow(form.ListView2, 1);
+             take(form.ListView2, 1);
          },
          {true, true, true, false, false, true, "0", "0", 9999}},
         {"type into the skill field",
@@ -115,7 +136,7 @@ struct BoundCase {
     int bound;
 };
 
-TEST_F(EnabledState, EachAttributeRowSetsTheFieldsBoundEvenBeforeAnOpen) {
+TEST_P(EnabledState, EachAttributeRowSetsTheFieldsBoundEvenBeforeAnOpen) {
     const std::vector<BoundCase> cases = {
         {rows::kLevelRow, 255},           {rows::kExperienceRow, 999999999},
         {rows::kStrengthRow, 999999999},  {rows::kEnergyRow, 999999999},
@@ -127,10 +148,15 @@ TEST_F(EnabledState, EachAttributeRowSetsTheFieldsBoundEvenBeforeAnOpen) {
     };
     form.PageControl2->setCurrentWidget(form.TabSheet4);
     for (const BoundCase& c : cases) {
-        clickRow(form.ListView1, c.row);
+        take(form.ListView1, c.row);
         EXPECT_EQ(form.SpinEdit1->maxValue(), c.bound) << "row " << c.row;
         EXPECT_EQ(form.SpinEdit1->text(), "0");
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(ByMouseAndByKeyboard, EnabledState,
+                         ::testing::Values(Taking::Mouse, Taking::Keyboard), [](const auto& info) {
+                             return info.param == Taking::Mouse ? "Click" : "Space";
+                         });
 
 }  // namespace

@@ -23,7 +23,8 @@ class ReportList : public QTreeWidget {
   signals:
     // The current row changed, by mouse or keyboard.
     void currentRowChanged(QTreeWidgetItem* row);
-    // A left click in the list, on the current row as well as on another.
+    // A left click in the list, on the current row as well as on another, or
+    // Space on the focused row.
     void listClicked();
 
   protected:
@@ -31,9 +32,11 @@ class ReportList : public QTreeWidget {
     void focusOutEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     void showHighlight(bool shown);
+    void clickFocusedRow();
 
     QPalette focusedPalette_;
     bool leftPressed_ = false;
