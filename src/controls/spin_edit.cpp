@@ -211,6 +211,13 @@ void SpinEdit::passWhole(const std::function<void()>& edit) {
 }
 
 void SpinEdit::noteTextChanged(const QString& text) {
+    // A disabled field shows the program's text alone. The line edit's own
+    // accessible interface writes without asking, so such a write is taken back
+    // at once, before the program hears of it.
+    if (!isEnabled() && !limit_->passing()) {
+        passWhole([this] { edit_->setText(shownText_); });
+        return;
+    }
     limit_->setTextBefore(text);
     if (text == shownText_)
         return;

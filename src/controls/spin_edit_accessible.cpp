@@ -1,22 +1,47 @@
 #include "spin_edit_accessible.h"
 
 #include <QAccessibleWidget>
+#include <QLineEdit>
+#include <QVariant>
+#include <algorithm>
+#include <cmath>
 
 #include "controls/spin_button.h"
 #include "controls/spin_edit.h"
+#include "whole_number.h"
 
 namespace controls {
 
 namespace {
 
-class SpinEditAccessible final : public QAccessibleWidget {
+// Also a Value, as stepping reads and writes it. A disabled field refuses every
+// write that comes through assistive technology.
+class SpinEditAccessible final : public QAccessibleWidget, public QAccessibleValueInterface {
   public:
     explicit SpinEditAccessible(SpinEdit* field) : QAccessibleWidget(field, QAccessible::SpinBox) {}
 
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::ValueInterface)
+            return static_cast<QAccessibleValueInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Value)
-            return static_cast<const SpinEdit*>(widget())->text();
+            return field()->text();
         return QAccessibleWidget::text(t);
+    }
+
+    // As the text's own interface takes it: what the user may type or paste.
+    void setText(QAccessible::Text t, const QString& text) override {
+        if (t != QAccessible::Value) {
+            QAccessibleWidget::setText(t, text);
+            return;
+        }
+        if (!field()->isEnabled())
+            return;
+        if (QAccessibleInterface* edit = QAccessible::queryAccessibleInterface(field()->lineEdit()))
+            edit->setText(QAccessible::Value, text);
     }
 
     QAccessible::State state() const override {
@@ -24,6 +49,25 @@ class SpinEditAccessible final : public QAccessibleWidget {
         state.editable = true;
         return state;
     }
+
+    QVariant currentValue() const override { return readWholeNumber(field()->text()).value_or(0); }
+
+    void setCurrentValue(const QVariant& value) override {
+        bool isNumber = false;
+        const double wanted = value.toDouble(&isNumber);
+        if (!field()->isEnabled() || !isNumber || !std::isfinite(wanted))
+            return;
+        // Beyond any bound either way, and still exact as a long long.
+        const auto whole = std::llround(std::clamp(wanted, -1e15, 1e15));
+        field()->setText(QString::number(intoRange(whole, field()->maxValue())));
+    }
+
+    QVariant maximumValue() const override { return field()->maxValue(); }
+    QVariant minimumValue() const override { return 0; }
+    QVariant minimumStepSize() const override { return 1; }
+
+  private:
+    SpinEdit* field() const { return static_cast<SpinEdit*>(widget()); }
 };
 
 class SpinButtonAccessible final : public QAccessibleWidget {

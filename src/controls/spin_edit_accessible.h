@@ -1,6 +1,6 @@
 // What assistive technology is told of the numeric field: a spin box whose value
-// is the field's text, and a spin button that steps it up or down. Without this
-// both would be plain client areas.
+// is the field's text and whose number can be read and set, and a spin button
+// that steps it up or down. Without this both would be plain client areas.
 #pragma once
 
 namespace controls {

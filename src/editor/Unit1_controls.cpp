@@ -111,12 +111,14 @@ void TForm1::createWindow() {
 }
 
 void TForm1::createGeneralPage() {
-    Panel1 = label(TabSheet1, "Panel1", QStringLiteral("Panel1"), 10, 11, 123, 103);
+    // No caption: the picture covers it, and a screen reader would read it aloud.
+    Panel1 = label(TabSheet1, "Panel1", QString(), 10, 11, 123, 103);
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
     Panel1->setLineWidth(1);
     Panel1->setAlignment(Qt::AlignCenter);
     Image1 = label(Panel1, "Image1", QString(), 1, 1, 121, 101);
     Image1->setPixmap(QPixmap::fromImage(editor::generalPicture()));
+    Image1->setAccessibleName(QStringLiteral("Tower at dusk"));
 
     Label1 = label(TabSheet1, "Label1", QStringLiteral("Duskmarrow - Savegame\n           Editor"),
                    177, 31, 120, 26);
@@ -191,6 +193,7 @@ void TForm1::createInfoPage() {
     ListBox1->setAccessibleName(QStringLiteral("About"));
     Image2 = label(TabSheet3, "Image2", QString(), 296, 12, 32, 32);
     Image2->setPixmap(QPixmap::fromImage(editor::programIcon()));
+    Image2->setAccessibleName(QStringLiteral("Program icon"));
 }
 
 // Depth first, parent by parent; the controls of hidden pages drop out of the

@@ -6,10 +6,13 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTabBar>
 #include <QTabWidget>
 #include <algorithm>
+#include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -17,6 +20,7 @@
 #include "controls/report_list.h"
 #include "controls/spin_button.h"
 #include "controls/spin_edit.h"
+#include "rows/attribute_rows.h"
 #include "session_fixture.h"
 
 namespace {
@@ -143,6 +147,186 @@ TEST_F(Accessibility, TheNumericFieldGivesItsValueAndItsButtonSteps) {
     EXPECT_EQ(form.SpinEdit2->text(), "39");
     EXPECT_EQ(field->text(QAccessible::Value), "39");
     EXPECT_TRUE(form.Button4->isEnabled());
+}
+
+// Every interface under `root`, list rows and header cells included.
+std::vector<QAccessibleInterface*> everyInterface(QAccessibleInterface* root) {
+    std::vector<QAccessibleInterface*> found;
+    std::vector<QAccessibleInterface*> open = {root};
+    std::set<QAccessible::Id> seen;
+    while (!open.empty()) {
+        QAccessibleInterface* iface = open.back();
+        open.pop_back();
+        if (!iface || !seen.insert(QAccessible::uniqueId(iface)).second)
+            continue;
+        found.push_back(iface);
+        for (int i = 0; i < iface->childCount(); ++i) open.push_back(iface->child(i));
+    }
+    return found;
+}
+
+// A screen reader reads names, descriptions and values; none of them may be a
+// name the program gives its components (Panel1, TabSheet4, Form1 ...).
+TEST_F(Accessibility, NoPageReadsOutAComponentsInternalName) {
+    open(write(testsupport::CharacterFileBuilder()));
+    std::set<QString> internalNames = {form.objectName()};
+    for (const QObject* child : form.findChildren<QObject*>()) {
+        if (!child->objectName().isEmpty())
+            internalNames.insert(child->objectName());
+    }
+    ASSERT_TRUE(internalNames.count(QStringLiteral("Panel1")));
+    for (QWidget* page : {form.TabSheet1, form.TabSheet2, form.TabSheet3}) {
+        form.PageControl1->setCurrentWidget(page);
+        for (QWidget* inner : {form.TabSheet4, form.TabSheet5}) {
+            form.PageControl2->setCurrentWidget(inner);
+            for (QAccessibleInterface* iface :
+                 everyInterface(QAccessible::queryAccessibleInterface(&form))) {
+                for (const auto text :
+                     {QAccessible::Name, QAccessible::Description, QAccessible::Value}) {
+                    EXPECT_FALSE(internalNames.count(iface->text(text)))
+                        << "\"" << iface->text(text).toStdString() << "\" on "
+                        << (iface->object() ? describe(qobject_cast<QWidget*>(iface->object()))
+                                            : std::string("a child"));
+                }
+            }
+        }
+    }
+}
+
+TEST_F(Accessibility, ThePicturesAreNamedByWhatTheyShow) {
+    const std::vector<Accessible> pictures = {
+        {form.Image1, "Tower at dusk", QAccessible::Graphic},
+        {form.Image2, "Program icon", QAccessible::Graphic},
+    };
+    for (const Accessible& p : pictures) {
+        SCOPED_TRACE(describe(p.control));
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(p.control);
+        ASSERT_NE(iface, nullptr);
+        EXPECT_EQ(iface->text(QAccessible::Name), p.name);
+        EXPECT_EQ(iface->role(), p.role) << iface->role();
+    }
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(form.Panel1)->text(QAccessible::Name), "");
+}
+
+using AccessibleWrite = std::function<void(controls::SpinEdit*)>;
+
+struct WriteCase {
+    const char* through;
+    AccessibleWrite write;
+};
+
+QAccessibleEditableTextInterface* editableTextOf(controls::SpinEdit* field) {
+    return QAccessible::queryAccessibleInterface(field->lineEdit())->editableTextInterface();
+}
+
+const std::vector<WriteCase> kWrites = {
+    {"the field's text",
+     [](controls::SpinEdit* field) {
+         QAccessible::queryAccessibleInterface(field)->setText(QAccessible::Value, "77");
+     }},
+    {"the field's value",
+     [](controls::SpinEdit* field) {
+         QAccessible::queryAccessibleInterface(field)->valueInterface()->setCurrentValue(77);
+     }},
+    {"the line edit's text",
+     [](controls::SpinEdit* field) {
+         QAccessible::queryAccessibleInterface(field->lineEdit())
+             ->setText(QAccessible::Value, "77");
+     }},
+    {"replacing the line edit's text",
+     [](controls::SpinEdit* field) {
+         editableTextOf(field)->replaceText(0, int(field->text().size()), "77");
+     }},
+    {"inserting into the line edit",
+     [](controls::SpinEdit* field) { editableTextOf(field)->insertText(0, "77"); }},
+    {"deleting from the line edit",
+     [](controls::SpinEdit* field) { editableTextOf(field)->deleteText(0, 1); }},
+};
+
+// A screen reader once put "77" into the disabled field, which enabled "Set".
+TEST_F(Accessibility, ADisabledFieldRefusesEveryWriteOfAssistiveTechnology) {
+    open(write(testsupport::CharacterFileBuilder().statPresence(0xEF).strength(5)));
+    form.PageControl2->setCurrentWidget(form.TabSheet4);
+    struct Disabled {
+        const char* when;
+        std::function<void()> reach;
+        const char* text;
+    };
+    const std::vector<Disabled> states = {
+        {"after the open", [] {}, "0"},
+        {"on a \"None\" row", [&] { clickRow(form.ListView1, rows::kStatPointsRow); }, "None"},
+    };
+    for (const Disabled& state : states) {
+        state.reach();
+        ASSERT_FALSE(form.SpinEdit1->isEnabled());
+        for (const WriteCase& w : kWrites) {
+            SCOPED_TRACE(std::string(state.when) + ", through " + w.through);
+            QSignalSpy changes(form.SpinEdit1, &controls::SpinEdit::changed);
+            w.write(form.SpinEdit1);
+            EXPECT_EQ(form.SpinEdit1->text(), state.text);
+            EXPECT_EQ(changes.count(), 0);
+            EXPECT_FALSE(form.Button3->isEnabled());
+        }
+    }
+    // Enabled, the same writes go through.
+    clickRow(form.ListView1, rows::kStrengthRow);
+    for (const WriteCase& w : kWrites) {
+        SCOPED_TRACE(std::string("enabled, through ") + w.through);
+        form.SpinEdit1->setText(QStringLiteral("5"));
+        QSignalSpy changes(form.SpinEdit1, &controls::SpinEdit::changed);
+        w.write(form.SpinEdit1);
+        EXPECT_NE(form.SpinEdit1->text(), "5");
+        EXPECT_EQ(changes.count(), 1);
+    }
+    EXPECT_TRUE(form.Button3->isEnabled());
+}
+
+struct ValueCase {
+    const char* text;
+    long long value;
+};
+
+// The number as stepping reads it, within 0 to the row's bound in steps of 1.
+TEST_F(Accessibility, TheNumericFieldOffersItsNumberAsAValue) {
+    open(write(testsupport::CharacterFileBuilder().stamina(40)));
+    form.PageControl2->setCurrentWidget(form.TabSheet4);
+    clickRow(form.ListView1, rows::kStaminaRow);
+    QAccessibleValueInterface* value =
+        QAccessible::queryAccessibleInterface(form.SpinEdit1)->valueInterface();
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->currentValue().toLongLong(), 40);
+    EXPECT_EQ(value->minimumValue().toLongLong(), 0);
+    EXPECT_EQ(value->maximumValue().toLongLong(), 9999);
+    EXPECT_EQ(value->minimumStepSize().toLongLong(), 1);
+    clickRow(form.ListView1, rows::kLevelRow);
+    EXPECT_EQ(value->maximumValue().toLongLong(), 255);
+    clickRow(form.ListView1, rows::kStaminaRow);
+
+    const std::vector<ValueCase> reads = {
+        {"+007", 7}, {"-3", -3},  {"123456789", 123456789}, {"", 0}, {"-", 0},
+        {"1-2", 0},  {"None", 0},
+    };
+    for (const ValueCase& r : reads) {
+        form.SpinEdit1->setText(QString::fromLatin1(r.text));
+        EXPECT_EQ(value->currentValue().toLongLong(), r.value) << '"' << r.text << '"';
+    }
+
+    struct SetCase {
+        QVariant to;
+        const char* text;
+        int changes;
+    };
+    const std::vector<SetCase> sets = {
+        {42, "42", 1}, {42, "42", 0},      {12345, "9999", 1},      {-5, "0", 1},
+        {7.6, "8", 1}, {1e300, "9999", 1}, {QVariant(), "9999", 0},
+    };
+    for (const SetCase& c : sets) {
+        SCOPED_TRACE(c.to.toString().toStdString());
+        QSignalSpy changes(form.SpinEdit1, &controls::SpinEdit::changed);
+        value->setCurrentValue(c.to);
+        EXPECT_EQ(form.SpinEdit1->text(), c.text);
+        EXPECT_EQ(changes.count(), c.changes);
+    }
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ const std::vector<Control> kControls = {
     {"TabSheet3", "QWidget", "Info", std::nullopt, true, "Form1"},
     {"Button2", "QPushButton", "Close", QRect(10, 223, 75, 23), true, "Form1"},
     {"Update1", "QPushButton", "Save All", QRect(88, 223, 75, 23), false, "Form1"},
-    {"Panel1", "QLabel", "Panel1", QRect(10, 11, 123, 103), true, "TabSheet1"},
+    {"Panel1", "QLabel", "", QRect(10, 11, 123, 103), true, "TabSheet1"},
     {"Image1", "QLabel", "", QRect(1, 1, 121, 101), true, "TabSheet1"},
     {"Label1", "QLabel", "Duskmarrow - Savegame\n           Editor", QRect(177, 31, 120, 26), true,
      "TabSheet1"},
