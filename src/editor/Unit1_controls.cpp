@@ -14,6 +14,7 @@
 #include <QTabWidget>
 
 #include "controls/fixed_height_delegate.h"
+#include "controls/fixed_size_window.h"
 #include "controls/report_list.h"
 #include "controls/spin_button.h"
 #include "controls/spin_edit.h"
@@ -97,6 +98,7 @@ void TForm1::createWindow() {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFixedSize(371, 252);
+    new controls::FixedSizeWindow(this);
     move(screen()->availableGeometry().center() - rect().center());
 
     PageControl1 = place(new QTabWidget(this), "PageControl1", 9, 8, 352, 208);

@@ -7,6 +7,7 @@
 #include "editor/Unit1.h"
 #include "editor/application_setup.h"
 #include "editor/command_line.h"
+#include "editor/platform_choice.h"
 
 namespace editor {
 
@@ -15,6 +16,7 @@ int runEditor(int argc, char* argv[]) {
     CommandLine commandLine = readCommandLine(argc, argv);
     if (commandLine.exitCode)
         return *commandLine.exitCode;
+    preferX11Platform(commandLine);
     QApplication app(commandLine.qtArgc, commandLine.qtArgv.data());
     prepareApplication(app);
     if (commandLine.style)
