@@ -23,17 +23,44 @@ std::string textOf(const std::exception_ptr& failure) {
 
 }  // namespace
 
-void replaceWithBackup(const std::string& path, const std::vector<std::uint8_t>& before,
+ECharacterFileError refusalFor(const fileio::EFileBusy& busy) {
+    switch (busy.reason()) {
+        case fileio::EFileBusy::Reason::FolderLocked:
+            return ECharacterFileError(
+                "The character file is being saved by another program; try again.");
+        case fileio::EFileBusy::Reason::OpenElsewhere:
+            return ECharacterFileError(
+                "The character file is open in another program (is the game running?); close "
+                "it, then save again.");
+        case fileio::EFileBusy::Reason::Replaced:
+            break;
+    }
+    return ECharacterFileError(kChangedMessage);
+}
+
+void refuseTooLarge(const fileio::File& file) {
+    constexpr std::int64_t kLargestFileRead = 16777216;
+    if (file.sizeAtOpen() > kLargestFileRead)
+        throw ECharacterFileError("The file is " + std::to_string(file.sizeAtOpen()) +
+                                  " bytes long; a character file is far smaller, so it was not "
+                                  "read.");
+}
+
+std::vector<std::uint8_t> readHeldBytes(fileio::HeldFile& held) {
+    refuseTooLarge(held.file());
+    return held.file().readToEnd();
+}
+
+void replaceWithBackup(fileio::HeldFile& held, const std::vector<std::uint8_t>& before,
                        const std::vector<std::uint8_t>& after) {
-    Backup backup = Backup::take(path, before);
-    bool touched = false;
+    // Before the backup: a file another program holds open is not saved at all.
+    held.keepOthersOut();
+    Backup backup = Backup::take(held.path(), before);
     try {
-        fileio::replaceContents(path, after, [&] {
-            backup.makeDurable();
-            touched = true;
-        });
+        held.replace(after, [&] { backup.makeDurable(); });
+        held.close();
     } catch (...) {
-        if (!touched) {
+        if (!held.originalTouched()) {
             backup.discard();
             throw;
         }

@@ -112,8 +112,7 @@ bool sameWhereTheEditorReads(const std::vector<std::uint8_t>& bytes, const Chara
 void checkUnchangedSinceSeen(const std::vector<std::uint8_t>& bytes, const CharacterImage& image) {
     if (!offsetsFollowPresence(image) || !coversEveryRegion(bytes, image) ||
         !sameWhereTheEditorReads(bytes, image))
-        throw ECharacterFileError(
-            "The character file has changed since it was opened; open it again.");
+        throw ECharacterFileError(kChangedMessage);
 }
 
 // The image of the bytes read so far; `more(bytes, upTo)` reads on where the
@@ -142,24 +141,22 @@ CharacterImage decodeCharacter(std::vector<std::uint8_t> bytes, More&& more) {
     return image;
 }
 
-std::vector<std::uint8_t> currentBytes(const std::string& path) {
-    auto file = fileio::File::openExisting(path);
-    auto bytes = file.readToEnd();
-    file.close();
-    return bytes;
-}
-
 }  // namespace
 
 CharacterImage ReadCharacter(const std::string& path) {
-    auto file = fileio::File::openExisting(path);
-    std::vector<std::uint8_t> bytes(kLargestCharacterEnd);
-    bytes.resize(file.readOnce(bytes.data(), bytes.size()));
-    CharacterImage image = decodeCharacter(
-        std::move(bytes),
-        [&](std::vector<std::uint8_t>& read, std::int64_t upTo) { readUpTo(file, read, upTo); });
-    file.close();
-    return image;
+    return inUsersWords([&] {
+        auto held = fileio::HeldFile::open(path, fileio::Hold::Read);
+        fileio::File& file = held.file();
+        refuseTooLarge(file);
+        std::vector<std::uint8_t> bytes(kLargestCharacterEnd);
+        bytes.resize(file.readOnce(bytes.data(), bytes.size()));
+        CharacterImage image = decodeCharacter(
+            std::move(bytes), [&](std::vector<std::uint8_t>& read, std::int64_t upTo) {
+                readUpTo(file, read, upTo);
+            });
+        held.close();
+        return image;
+    });
 }
 
 CharacterImage ReadCharacterBytes(std::vector<std::uint8_t> bytes) {
@@ -167,20 +164,23 @@ CharacterImage ReadCharacterBytes(std::vector<std::uint8_t> bytes) {
 }
 
 CharacterImage SaveCharacter(const std::string& path, const CharacterImage& image) {
-    auto bytes = currentBytes(path);
-    checkUnchangedSinceSeen(bytes, image);
-    const std::vector<std::uint8_t> before = bytes;
-    for (Region region : kSavedRegions) {
-        const Extent extent = extentOf(region, image);
-        encodeRegion(
-            region, image,
-            std::span(bytes).subspan(static_cast<std::size_t>(extent.offset), extent.size));
-    }
-    replaceWithBackup(path, before, bytes);
-    CharacterImage saved = image;
-    saved.SeenBytes.assign(bytes.begin(),
-                           bytes.begin() + static_cast<std::ptrdiff_t>(endOfLastRegion(image)));
-    return saved;
+    return inUsersWords([&] {
+        auto held = fileio::HeldFile::open(path, fileio::Hold::Save);
+        auto bytes = readHeldBytes(held);
+        checkUnchangedSinceSeen(bytes, image);
+        const std::vector<std::uint8_t> before = bytes;
+        for (Region region : kSavedRegions) {
+            const Extent extent = extentOf(region, image);
+            encodeRegion(
+                region, image,
+                std::span(bytes).subspan(static_cast<std::size_t>(extent.offset), extent.size));
+        }
+        replaceWithBackup(held, before, bytes);
+        CharacterImage saved = image;
+        saved.SeenBytes.assign(bytes.begin(),
+                               bytes.begin() + static_cast<std::ptrdiff_t>(endOfLastRegion(image)));
+        return saved;
+    });
 }
 
 }  // namespace charfile

@@ -45,13 +45,10 @@ auto inBackupFolder(const fileio::Folder& folder, Step step) {
     }
 }
 
-// nullopt: no file of that name in an existing folder.
-std::optional<std::vector<std::uint8_t>> bytesIfThere(const std::string& path) {
+// The file held for the replace; nullopt: no file of that name in an existing folder.
+std::optional<fileio::HeldFile> heldIfThere(const std::string& path) {
     try {
-        auto file = fileio::File::openExisting(path);
-        auto bytes = file.readToEnd();
-        file.close();
-        return bytes;
+        return fileio::HeldFile::open(path, fileio::Hold::Save);
     } catch (const EInOutError& error) {
         if (error.ErrorCode() == 2)
             return std::nullopt;
@@ -86,32 +83,13 @@ void createFrom(const std::string& path, const std::vector<std::uint8_t>& bytes)
                        kNewFileMode);
 }
 
-}  // namespace
-
-std::vector<BackupEntry> ListBackups(const std::string& path) {
-    const auto folder = openBackupFolder(path);
-    if (!folder)
-        return {};
-    std::vector<BackupEntry> entries;
-    for (Located& backup :
-         inBackupFolder(*folder, [&] { return backupsIn(*folder, backupOrigin(path)); }))
-        entries.push_back(std::move(backup.entry));
-    return entries;
-}
-
-std::vector<std::uint8_t> ReadBackupBytes(const std::string& path, const std::string& backupName) {
-    const auto folder = openBackupFolder(path);
-    if (!folder || !backupTime(backupName) || !folder->factsOf(backupName))
-        throw noBackupNamed(backupName, folder ? folder->path() : backupFolderFor(path));
-    return inBackupFolder(*folder, [&] { return folder->readFile(backupName, kLargestBackup); });
-}
-
-BackupEntry RestoreCharacter(const std::string& path,
-                             const std::optional<std::string>& backupName) {
+BackupEntry restoreHeld(const std::string& path, const std::optional<std::string>& backupName) {
     const auto folder = openBackupFolder(path);
     if (!folder)
         throw ERestoreError("No backup was taken from \"" + path + "\".");
-    const auto current = bytesIfThere(path);
+    auto held = heldIfThere(path);
+    const auto current =
+        held ? std::optional(readHeldBytes(*held)) : std::optional<std::vector<std::uint8_t>>();
     const auto backups =
         inBackupFolder(*folder, [&] { return backupsIn(*folder, backupOrigin(path)); });
     const auto bytesOf = [&](const Located& backup) {
@@ -146,8 +124,33 @@ BackupEntry RestoreCharacter(const std::string& path,
     if (!current)
         createFrom(path, bytes);
     else if (*current != bytes)
-        replaceWithBackup(path, *current, bytes);
+        replaceWithBackup(*held, *current, bytes);
     return chosen->entry;
+}
+
+}  // namespace
+
+std::vector<BackupEntry> ListBackups(const std::string& path) {
+    const auto folder = openBackupFolder(path);
+    if (!folder)
+        return {};
+    std::vector<BackupEntry> entries;
+    for (Located& backup :
+         inBackupFolder(*folder, [&] { return backupsIn(*folder, backupOrigin(path)); }))
+        entries.push_back(std::move(backup.entry));
+    return entries;
+}
+
+std::vector<std::uint8_t> ReadBackupBytes(const std::string& path, const std::string& backupName) {
+    const auto folder = openBackupFolder(path);
+    if (!folder || !backupTime(backupName) || !folder->factsOf(backupName))
+        throw noBackupNamed(backupName, folder ? folder->path() : backupFolderFor(path));
+    return inBackupFolder(*folder, [&] { return folder->readFile(backupName, kLargestBackup); });
+}
+
+BackupEntry RestoreCharacter(const std::string& path,
+                             const std::optional<std::string>& backupName) {
+    return inUsersWords([&] { return restoreHeld(path, backupName); });
 }
 
 }  // namespace charfile

@@ -13,6 +13,7 @@ namespace editor {
 
 int runEditor(int argc, char* argv[]) {
     std::signal(SIGXFSZ, SIG_IGN);  // a file-size limit fails the save (112), never kills it
+    std::signal(SIGIO, SIG_IGN);    // a program opening a file being saved breaks its lease
     CommandLine commandLine = readCommandLine(argc, argv);
     if (commandLine.exitCode)
         return *commandLine.exitCode;

@@ -4,6 +4,24 @@ namespace fileio {
 
 EInOutError::EInOutError(int errorCode) : Error(ioErrorMessage(errorCode)), code_(errorCode) {}
 
+namespace {
+
+const char* busyText(EFileBusy::Reason reason) {
+    switch (reason) {
+        case EFileBusy::Reason::FolderLocked:
+            return "the folder is locked by another saver";
+        case EFileBusy::Reason::OpenElsewhere:
+            return "the file is open in another program";
+        case EFileBusy::Reason::Replaced:
+            return "the path names another file now";
+    }
+    return "the file is busy";
+}
+
+}  // namespace
+
+EFileBusy::EFileBusy(Reason reason) : Error(busyText(reason)), reason_(reason) {}
+
 std::string ioErrorMessage(int errorCode) {
     switch (errorCode) {
         case 2:

@@ -49,15 +49,16 @@ std::optional<std::vector<std::string>> namesFrom(
 
 }  // namespace
 
-std::optional<std::vector<Attribute>> attributesOf(const std::string& path) {
-    const auto names = namesFrom(
-        [&](char* buffer, std::size_t size) { return ::listxattr(path.c_str(), buffer, size); });
+std::optional<std::vector<Attribute>> attributesOf(const File& file) {
+    const int fd = FileFactory::descriptor(file);
+    const auto names =
+        namesFrom([&](char* buffer, std::size_t size) { return ::flistxattr(fd, buffer, size); });
     if (!names)
         return std::nullopt;
     std::vector<Attribute> attributes;
     for (const std::string& name : *names) {
         auto value = fetch(Call::GetAttribute, [&](char* buffer, std::size_t size) {
-            return ::getxattr(path.c_str(), name.c_str(), buffer, size);
+            return ::fgetxattr(fd, name.c_str(), buffer, size);
         });
         if (!value)
             return std::nullopt;
@@ -66,34 +67,43 @@ std::optional<std::vector<Attribute>> attributesOf(const std::string& path) {
     return attributes;
 }
 
-bool giveOriginalsAccess(const File& file, const struct stat& original,
-                         const std::vector<Attribute>& attributes) {
+int giveOriginalsAccess(const File& file, const struct stat& original,
+                        const std::vector<Attribute>& attributes) {
     const int fd = FileFactory::descriptor(file);
+    const auto failed = [&](Call call, const std::function<int()>& step) {
+        return systemCall(call, step) == -1;
+    };
     // The owner goes first: changing it clears the set-id bits and a file
     // capability, which the attributes and the mode then give back.
-    if (systemCall(Call::Chown, [&] { return ::fchown(fd, original.st_uid, original.st_gid); }) ==
-        -1)
-        return false;
+    if (failed(Call::Chown, [&] { return ::fchown(fd, original.st_uid, original.st_gid); }))
+        return errno;
     const auto inherited =
         namesFrom([&](char* buffer, std::size_t size) { return ::flistxattr(fd, buffer, size); });
     if (!inherited)
-        return false;
+        return errno;
     for (const std::string& name : *inherited) {
         const bool kept = std::any_of(attributes.begin(), attributes.end(),
                                       [&](const Attribute& a) { return a.name == name; });
-        if (!kept && systemCall(Call::RemoveAttribute,
-                                [&] { return ::fremovexattr(fd, name.c_str()); }) == -1)
-            return false;
+        if (!kept &&
+            failed(Call::RemoveAttribute, [&] { return ::fremovexattr(fd, name.c_str()); }))
+            return errno;
     }
     for (const Attribute& attribute : attributes) {
-        if (systemCall(Call::SetAttribute, [&] {
+        if (failed(Call::SetAttribute, [&] {
                 return ::fsetxattr(fd, attribute.name.c_str(), attribute.value.data(),
                                    attribute.value.size(), 0);
-            }) == -1)
-            return false;
+            }))
+            return errno;
     }
     // After the ACL, whose mask the group bits of the original's mode already are.
-    return systemCall(Call::Chmod, [&] { return ::fchmod(fd, original.st_mode & 07777); }) != -1;
+    if (failed(Call::Chmod, [&] { return ::fchmod(fd, original.st_mode & 07777); }))
+        return errno;
+    return 0;
+}
+
+bool cannotGiveAccess(int error) {
+    return error == ENOSYS || error == ENOTSUP || error == EOPNOTSUPP || error == EPERM ||
+           error == EACCES || error == EINVAL;
 }
 
 }  // namespace fileio

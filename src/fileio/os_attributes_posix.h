@@ -17,13 +17,18 @@ struct Attribute {
     std::vector<char> value;
 };
 
-// nullopt when any of them cannot be read.
-std::optional<std::vector<Attribute>> attributesOf(const std::string& path);
+// nullopt when any of them cannot be read; errno says why.
+std::optional<std::vector<Attribute>> attributesOf(const File& file);
 
 // Gives `file` exactly `original`'s owner and group, `attributes` (no more, no
 // fewer: a new file may have inherited its folder's default ACL) and mode.
-// false when any of it cannot be done.
-bool giveOriginalsAccess(const File& file, const struct stat& original,
-                         const std::vector<Attribute>& attributes);
+// 0, or the errno of the first step that failed.
+int giveOriginalsAccess(const File& file, const struct stat& original,
+                        const std::vector<Attribute>& attributes);
+
+// A failure of giving access that means the system cannot do it here (not
+// supported, not permitted), so the file must be written in place; any other
+// (ENOSPC, EDQUOT, EIO, ...) fails the save.
+bool cannotGiveAccess(int error);
 
 }  // namespace fileio

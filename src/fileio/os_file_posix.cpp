@@ -110,6 +110,17 @@ void File::closeQuietly() noexcept {
         closeDescriptor(std::exchange(fd_, -1));
 }
 
+File FileFactory::adoptRegular(int fd, std::string path) {
+    File file(fd, std::move(path));
+    struct stat info {};
+    if (systemCall(Call::Stat, [&] { return ::fstat(fd, &info); }) == -1)
+        raiseFromErrno(errno, file.path_);
+    if (!S_ISREG(info.st_mode))
+        raiseFromErrno(EACCES, file.path_);
+    file.sizeAtOpen_ = std::max<std::int64_t>(info.st_size, 0);
+    return file;
+}
+
 File File::openExisting(const std::string& path) {
     // O_NONBLOCK: opening a pipe or a device must not wait; nothing but a
     // regular file is read, so the flag changes nothing for what is kept.
@@ -118,14 +129,7 @@ File File::openExisting(const std::string& path) {
     });
     if (fd == -1)
         raiseFromErrno(errno, path);
-    File file(fd, path);
-    struct stat info {};
-    if (systemCall(Call::Stat, [&] { return ::fstat(fd, &info); }) == -1)
-        raiseFromErrno(errno, path);
-    if (!S_ISREG(info.st_mode))
-        raiseFromErrno(EACCES, path);
-    file.sizeAtOpen_ = std::max<std::int64_t>(info.st_size, 0);
-    return file;
+    return FileFactory::adoptRegular(fd, path);
 }
 
 void File::seek(std::int64_t offset) {

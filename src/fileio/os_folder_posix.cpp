@@ -251,7 +251,7 @@ FreshFile createNew(int dirFd, const std::string& folder, NewFileKind kind, unsi
     int fd = kind == NewFileKind::Unnamed ? create(".", O_TMPFILE) : -1;
     if (fd == -1 && (kind == NewFileKind::Hidden || lacksUnnamedFiles(errno))) {
         for (int attempt = 0; fd == -1 && attempt < 100; ++attempt) {
-            fresh.name = hiddenName("new");
+            fresh.name = hiddenName();
             fd = create(fresh.name, O_CREAT | O_EXCL);
             if (fd == -1 && errno != EEXIST)
                 break;
@@ -266,7 +266,7 @@ FreshFile createNew(int dirFd, const std::string& folder, NewFileKind kind, unsi
 void discard(int dirFd, FreshFile& fresh) {
     if (!fresh.name.empty())
         systemCall(Call::Remove, [&] { return ::unlinkat(dirFd, fresh.name.c_str(), 0); });
-    File closing = std::move(fresh.file);  // closes silently on its way out
+    fresh.file.closeQuietly();
 }
 
 int linkError(int result) {

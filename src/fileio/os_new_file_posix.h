@@ -1,6 +1,6 @@
 // A new file of the POSIX layer before it has its final name: made unnamed
 // (O_TMPFILE) where the system allows it, so that a crash leaves nothing
-// behind, else as a hidden file.
+// behind, else as a hidden file of the editor's own pattern.
 #pragma once
 
 #include <optional>
@@ -16,14 +16,14 @@ enum class NewFileKind { Unnamed, Hidden };
 
 struct NewFile {
     File file;
-    std::string folder;
+    int folder = -1;   // the descriptor of its folder, owned by the caller
     std::string name;  // in `folder`; empty while the file is unnamed
 };
 
-// nullopt: the folder takes no new file (EACCES, EPERM, EROFS), errno says which.
-// `hint` starts the hidden name; `errorPath` names the file in a raised error.
-std::optional<NewFile> createNewFile(const std::string& folder, const std::string& hint,
-                                     unsigned mode, NewFileKind kind, const std::string& errorPath);
+// nullopt: the folder takes no new file (EACCES, EPERM, EROFS, EILSEQ), errno
+// says which. `errorPath` names the file in a raised error.
+std::optional<NewFile> createNewFile(int folder, unsigned mode, NewFileKind kind,
+                                     const std::string& errorPath);
 
 // Gives an unnamed file `name`, returns 0, or the errno of the failure; EEXIST
 // when the name is taken. cannotNameUnnamed(errno) is true where the system or
@@ -35,9 +35,19 @@ bool cannotNameUnnamed(int error);
 // the one to report.
 void discardNewFile(NewFile& file);
 
-// ".<hint>.<process>.<count>": a name beside a file that no other save uses.
-std::string hiddenName(const std::string& hint);
+// ".duskmarrow-save.<host>.<process>.<count>": short, ASCII, free of any part
+// of the file's own name, so it fits every file system; unique on this host
+// while the process runs.
+std::string hiddenName();
 
 std::string joinPath(const std::string& folder, const std::string& name);
+
+// A hidden name of that pattern made on this host by a process that no longer
+// runs: what a killed save left behind.
+bool isLeftoverOfKilledSave(const std::string& name);
+
+// Removes such leftovers from the readable folder `folder`, silently: a save
+// that succeeded does not fail over them.
+void removeLeftoversOfKilledSaves(int folder);
 
 }  // namespace fileio

@@ -63,6 +63,9 @@ int closeDescriptor(int fd);
 class FileFactory {
   public:
     static File adopt(int fd, std::string path) { return File(fd, std::move(path)); }
+    // A just opened descriptor, kept only when it is of a regular file (else
+    // EACCES); the file remembers its size.
+    static File adoptRegular(int fd, std::string path);
     static int descriptor(const File& file) { return file.fd_; }
 };
 

@@ -39,6 +39,10 @@ std::string readAll(int fd) {
 }  // namespace
 
 std::string inChild(const std::function<std::string()>& body) {
+    return startChild(body)();
+}
+
+std::function<std::string()> startChild(const std::function<std::string()>& body) {
     int channel[2];
     if (::pipe(channel) != 0)
         throw std::system_error(errno, std::generic_category(), "pipe");
@@ -57,16 +61,20 @@ std::string inChild(const std::function<std::string()>& body) {
         ::_exit(0);  // no atexit handlers: they belong to the parent's test run
     }
     ::close(channel[1]);
-    std::string outcome = readAll(channel[0]);
-    ::close(channel[0]);
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-    if (WIFSIGNALED(status))
-        return "child died of signal " + std::to_string(WTERMSIG(status)) + " after: " + outcome;
-    if (WEXITSTATUS(status) != 0)
-        return "child exited with " + std::to_string(WEXITSTATUS(status)) + " after: " + outcome;
-    return outcome;
+    return [child, from = channel[0]] {
+        std::string outcome = readAll(from);
+        ::close(from);
+        int status = 0;
+        while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+        }
+        if (WIFSIGNALED(status))
+            return "child died of signal " + std::to_string(WTERMSIG(status)) +
+                   " after: " + outcome;
+        if (WEXITSTATUS(status) != 0)
+            return "child exited with " + std::to_string(WEXITSTATUS(status)) +
+                   " after: " + outcome;
+        return outcome;
+    };
 }
 
 bool isSkip(const std::string& outcome) {

@@ -104,7 +104,8 @@ TEST_F(ReadCharacterTest, ReadsNoFurtherThanTheLastRegion) {
 }
 
 // One read of 661 bytes, the end of the largest layout, whatever the layout
-// and the file's size; the regular-file check is one fstat.
+// and the file's size; the regular-file check is one fstat, after the folder
+// is opened and locked against a saver.
 TEST_F(ReadCharacterTest, OpensInOneRead) {
     for (const auto& [presence, size] :
          {std::pair{PresencePair{0xCF, 0x1F}, 641}, std::pair{PresencePair{0xCF, 0x1F}, 4096},
@@ -116,8 +117,10 @@ TEST_F(ReadCharacterTest, OpensInOneRead) {
             .writeTo(path);
         testsupport::FaultInjector recorder;
         ReadCharacter(path);
-        EXPECT_EQ(recorder.calls(), (std::vector{fileio::Call::Open, fileio::Call::Stat,
-                                                 fileio::Call::Read, fileio::Call::Close}))
+        EXPECT_EQ(recorder.calls(),
+                  (std::vector{fileio::Call::OpenFolder, fileio::Call::Stat, fileio::Call::Lock,
+                               fileio::Call::Open, fileio::Call::Stat, fileio::Call::Read,
+                               fileio::Call::Close}))
             << size;
     }
 }

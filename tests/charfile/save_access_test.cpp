@@ -220,7 +220,7 @@ TEST_F(SaveAccess, RefusedRenameOrAccessThatCannotBeGivenWritesInPlace) {
         int error;
     } refusals[] = {{Call::Rename, EPERM},       {Call::Rename, EACCES},
                     {Call::Rename, EBUSY},       {Call::Rename, EXDEV},
-                    {Call::Chown, EPERM},        {Call::ListAttributes, EIO},
+                    {Call::Chown, EPERM},        {Call::ListAttributes, EPERM},
                     {Call::SetAttribute, EPERM}, {Call::Chmod, EPERM}};
     ASSERT_EQ(::setxattr(path.c_str(), "user.note", "kept", 4, 0), 0);
     ASSERT_EQ(testsupport::readOutcome(path, &image), "read");

@@ -161,14 +161,17 @@ TEST_F(SaveCharacterTest, FolderRefusingNewFilesGetsTheBytesInPlace) {
 }
 
 // An undisturbed save makes its calls in this order, which the table below
-// follows: Open, Stat (fstat), Read..., Close to take the file's bytes; the
-// backup's MakeFolder, ListFolder, CreateTemp, Write..., Link, Close (Remove for
-// old backups); the replace's Stat (links), Stat (kind, mode, owner),
-// ListAttributes and GetAttribute of the original, CreateTemp, Write..., Chown,
-// ListAttributes of the new file, RemoveAttribute, SetAttribute, Chmod, Sync,
-// Link, Close, Rename, then SyncFolder. In place it makes Open, Stat, Write...,
-// Sync, Close on the original, after the backup's Open, Sync, Close, SyncFolder.
-TEST_F(SaveCharacterTest, FailureAtAnyStepBeforeTheRenameLeavesTheOriginalOrWritesInPlace) {
+// follows: OpenFolder, Stat (the name), Lock, Open, Stat (fstat),
+// Read... to take the file's bytes, Lease; the backup's MakeFolder, ListFolder,
+// OpenFolder, CreateTemp, Write..., Link, Close (Remove for old
+// backups); the replace's Stat (kind, mode, owner), ListAttributes and
+// GetAttribute of the original, CreateTemp, Write..., Chown, ListAttributes of
+// the new file, RemoveAttribute, SetAttribute, Chmod, Sync, Link, Lease and
+// Stat (still the same file), Rename, then SyncFolder, ListFolder (leftovers)
+// and Close. In place it makes Lease, Stat, Seek, Write..., Sync on the held
+// file, after the backup's Open, Sync, Close, SyncFolder. Any failure, the
+// access steps' included (ENOSPC is no lack of support), leaves the original.
+TEST_F(SaveCharacterTest, FailureAtAnyStepBeforeTheRenameLeavesTheOriginal) {
     const testsupport::ScratchDataHome dataHome;
     CharacterFileBuilder().writeTo(path);
     const auto original = readFileBytes(path);
@@ -178,7 +181,6 @@ TEST_F(SaveCharacterTest, FailureAtAnyStepBeforeTheRenameLeavesTheOriginalOrWrit
     // The first save makes the backup folder; the table is of the saves after
     // it, each into an emptied folder so that it makes the same calls.
     SaveCharacter(path, image);
-    const auto saved = readFileBytes(path);
     testsupport::writeFileBytes(path, original);
     const std::string folder = dataHome.backupsOf("hero.chr");
     const auto emptyBackups = [&] {
@@ -202,30 +204,24 @@ TEST_F(SaveCharacterTest, FailureAtAnyStepBeforeTheRenameLeavesTheOriginalOrWrit
     const auto rename = at(Call::Rename);
     ASSERT_LT(rename, static_cast<std::ptrdiff_t>(steps.size()));
     ASSERT_LT(backupTo, rename);
-    for (Call needed :
-         {Call::Open, Call::Read, Call::Close, Call::MakeFolder, Call::CreateTemp, Call::Write,
-          Call::Link, Call::Stat, Call::ListAttributes, Call::Chown, Call::Chmod, Call::Sync})
+    for (Call needed : {Call::Open, Call::Lock, Call::Read, Call::Lease, Call::Close,
+                        Call::MakeFolder, Call::CreateTemp, Call::Write, Call::Link, Call::Stat,
+                        Call::ListAttributes, Call::Chown, Call::Chmod, Call::Sync})
         EXPECT_LT(at(needed), rename);
 
     for (std::ptrdiff_t step = 0; step <= rename; ++step) {
         SCOPED_TRACE("step " + std::to_string(step));
         emptyBackups();
-        const Call call = steps[static_cast<std::size_t>(step)];
-        // The original's access cannot be given to a new file: in place instead.
-        const bool inPlace = step > backupTo && (call == Call::ListAttributes ||
-                                                 call == Call::Chown || call == Call::Chmod);
         {
             FaultInjector faults;
             faults.failStep(static_cast<std::size_t>(step), testsupport::failWith(ENOSPC));
             const std::string outcome = testsupport::saveOutcome(path, image);
-            if (inPlace)
-                EXPECT_EQ(outcome, "saved");
-            else if (step >= backupFrom && step <= backupTo)
+            if (step >= backupFrom && step <= backupTo)
                 EXPECT_EQ(outcome, testsupport::noBackup(folder, 112));
             else
                 EXPECT_EQ(outcome, testsupport::ioError(112));
         }
-        EXPECT_EQ(readFileBytes(path), inPlace ? saved : original);
+        EXPECT_EQ(readFileBytes(path), original);
         EXPECT_EQ(statusOf(path).st_ino, inode);
         EXPECT_EQ(dir.entries(), std::vector<std::string>{"hero.chr"});
         testsupport::writeFileBytes(path, original);

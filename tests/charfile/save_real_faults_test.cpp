@@ -232,8 +232,10 @@ TEST_F(RealFaults, FileSizeLimitFailsWithDiskFullAndLeavesNothing) {
 
 // With n more descriptors free, n = 0, 1, ...: every save either fails with
 // "too many open files" (in the backup, which holds its folders open, or
-// after it) leaving the file as it was, or succeeds in full.
+// after it) leaving the file as it was, or succeeds in full. The save holds
+// the file's folder and the file throughout.
 TEST_F(RealFaults, TooManyOpenFilesFailsCleanlyAtEveryLimit) {
+    constexpr int kEnough = 6;
     const CharacterImage changed = edited(image);
     const std::vector<std::uint8_t> saved = editedBytes(builder);
     const std::string outcome = testsupport::inChild([&] {
@@ -252,7 +254,7 @@ TEST_F(RealFaults, TooManyOpenFilesFailsCleanlyAtEveryLimit) {
         if (!allow(static_cast<rlim_t>(lowestFree)))
             return std::string("skip: cannot lower the open file limit");
         std::string report = "read: " + testsupport::readOutcome(path);
-        for (int spare = 0; spare <= 4; ++spare) {
+        for (int spare = 0; spare <= kEnough; ++spare) {
             allow(usual);
             writeFileBytes(path, original);
             allow(static_cast<rlim_t>(lowestFree + spare));
@@ -280,7 +282,7 @@ TEST_F(RealFaults, TooManyOpenFilesFailsCleanlyAtEveryLimit) {
         const std::string prefix = std::to_string(spare) + ": ";
         if (spare == 0)
             EXPECT_EQ(line, prefix + tooMany);
-        else if (spare == 4)
+        else if (spare == kEnough)
             EXPECT_EQ(line, prefix + "saved");
         else
             EXPECT_TRUE(line == prefix + tooMany || line == prefix + tooManyForTheBackup ||

@@ -77,6 +77,17 @@ std::vector<FaultCase> faultsOf(Call call, Part part) {
                     {"EACCES", failWith(EACCES), kDenied},
                     {"EMFILE", failWith(EMFILE), kTooMany},
                     {"EIO", failWith(EIO), kGeneral}};
+        case Call::OpenFolder:
+            // The file's folder that cannot be read is still a place to save
+            // in (the file itself is locked then); the backups' must be read.
+            return {{"EACCES", failWith(EACCES), part == Part::Backup ? kDenied : QString()},
+                    {"EIO", failWith(EIO), kGeneral}};
+        case Call::Lock:
+            // Held by another saver for a moment: polled again.
+            return {{"EWOULDBLOCK", failWith(EWOULDBLOCK), {}},
+                    {"ENOLCK", failWith(ENOLCK), kGeneral}};
+        case Call::Lease:
+            return {{"EIO", failWith(EIO), kGeneral}};
         case Call::Seek:
             return {{"EIO", failWith(EIO), kGeneral}};
         case Call::Read:
@@ -106,8 +117,9 @@ std::vector<FaultCase> faultsOf(Call call, Part part) {
         case Call::GetAttribute:
         case Call::SetAttribute:
         case Call::RemoveAttribute:
-            // Access the new file cannot be given: the save is made in place.
-            return {{"EPERM", failWith(EPERM), {}}, {"EIO", failWith(EIO), {}}};
+            // Access the new file cannot be given: the save is made in place;
+            // a failing device fails it.
+            return {{"EPERM", failWith(EPERM), {}}, {"EIO", failWith(EIO), kGeneral}};
         case Call::Link:
             // A taken name: the next one; a system that cannot name an unnamed
             // file: a hidden file instead.
@@ -122,7 +134,6 @@ std::vector<FaultCase> faultsOf(Call call, Part part) {
                     {"ENOSPC", failWith(ENOSPC), kNoSpace},
                     {"EIO", failWith(EIO), kGeneral}};
         case Call::MakeFolder:
-        case Call::OpenFolder:
         case Call::ListFolder:
             return {{"EACCES", failWith(EACCES), kDenied}, {"EIO", failWith(EIO), kGeneral}};
         case Call::SyncFolder:

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,16 +32,18 @@ class File final {
     ~File();
 
     void seek(std::int64_t offset);
-    void readExact(void* buffer, std::size_t count);         // ends early: code 100
-    std::size_t readUpTo(void* buffer, std::size_t count);   // stops at the end
-    std::size_t readOnce(void* buffer, std::size_t count);   // a single read call
-    std::vector<std::uint8_t> readToEnd();                   // sized as the open found it
+    void readExact(void* buffer, std::size_t count);        // ends early: code 100
+    std::size_t readUpTo(void* buffer, std::size_t count);  // stops at the end
+    std::size_t readOnce(void* buffer, std::size_t count);  // a single read call
+    std::vector<std::uint8_t> readToEnd();                  // sized as the open found it
+    std::int64_t sizeAtOpen() const { return sizeAtOpen_; }
     void writeExact(const void* buffer, std::size_t count);  // no progress: code 101
     void sync();
     void close();
     // Closes without a word: for a file whose failure is already being
     // reported, or whose bytes were flushed before a commit that is done.
     void closeQuietly() noexcept;
+    bool isOpen() const { return fd_ >= 0; }
 
   private:
     friend class FileFactory;
@@ -52,16 +55,61 @@ class File final {
 
 enum class Replacement { Renamed, InPlace };
 
-// Replaces the regular file at `path` (a symbolic link is followed) with
-// `contents` in one step: a new file beside it, given exactly the original's
-// owner, group, extended attributes (ACLs) and mode, fsync, rename over, fsync
-// of the folder. Writes in place instead, after calling `beforeInPlace`, when
-// the folder takes no new file (EACCES, EPERM, EROFS), when an attribute, the
-// owner or the group cannot be given, or when the rename is refused (EPERM,
-// EACCES, EBUSY, EXDEV). Raises EInOutError; on failure before the rename (or
-// the in-place write) the original is untouched and no new file is left.
-Replacement replaceContents(const std::string& path, const std::vector<std::uint8_t>& contents,
-                            const std::function<void()>& beforeInPlace);
+// Whom a held file keeps out: a reader shares its folder's lock with other
+// readers; a saver holds it alone.
+enum class Hold { Read, Save };
+
+// A file held while it is read or saved. The folder part of the path, opened as
+// given, is locked (flock) against the editor's other savers, polling for at
+// most 3 s (then EFileBusy FolderLocked); only then is the file opened, once,
+// and every later step goes through that one descriptor. A symbolic link at the
+// end of the path is followed relative to its own folder. Where the folder
+// cannot be read, the file itself is locked and no lease is taken. Closing
+// releases the lease, then the file, then the lock. Raises EInOutError.
+class HeldFile final {
+  public:
+    static HeldFile open(const std::string& path, Hold hold);
+    HeldFile(HeldFile&& other) noexcept;
+    HeldFile& operator=(HeldFile&& other) = delete;
+    HeldFile(const HeldFile&) = delete;
+    HeldFile& operator=(const HeldFile&) = delete;
+    ~HeldFile();
+
+    File& file();                     // positioned at the start
+    const std::string& path() const;  // as given to open
+
+    // A write lease (F_SETLEASE): the kernel grants it only while no other open
+    // of the file exists, in any process, and tells of a later one. Retried for
+    // 200 ms, then EFileBusy OpenElsewhere. Skipped where the system refuses
+    // leases for this file (not its owner, or a file system without them).
+    void keepOthersOut();
+
+    // Replaces the file with `contents` in one step: a new file beside it, given
+    // exactly the original's owner, group, extended attributes (ACLs) and mode,
+    // fsync, rename over, fsync of the folder. Writes in place through the held
+    // descriptor instead, after calling `beforeInPlace`, when the folder takes
+    // no new file (EACCES, EPERM, EROFS), when the system cannot give the new
+    // file the original's access (not supported or not permitted), or when the
+    // rename is refused (EPERM, EACCES, EBUSY, EXDEV). Just before the rename or
+    // the write in place it checks the lease (EFileBusy OpenElsewhere) and that
+    // the path still names the held file (EFileBusy Replaced). Afterwards it
+    // removes what killed saves of this host left beside the file.
+    Replacement replace(const std::vector<std::uint8_t>& contents,
+                        const std::function<void()>& beforeInPlace);
+
+    // After a failed replace: whether the original was touched (a write in
+    // place begun, or the rename done). Until then it is byte for byte as it
+    // was, and no new file is left beside it.
+    bool originalTouched() const;
+
+    // Reports the file's close, then releases the lock.
+    void close();
+
+  private:
+    struct State;
+    explicit HeldFile(std::unique_ptr<State> state);
+    std::unique_ptr<State> state_;
+};
 
 // $HOME when it is an absolute path, else the user's home in the user database.
 std::string homeFolder();

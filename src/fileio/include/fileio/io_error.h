@@ -24,6 +24,19 @@ class EInOutError final : public Error {
     int code_;
 };
 
+// What the layer declines to do, for the caller to put into words: another
+// saver holds the folder's lock, another program has the file open, or the
+// path no longer names the file that was read.
+class EFileBusy final : public Error {
+  public:
+    enum class Reason { FolderLocked, OpenElsewhere, Replaced };
+    explicit EFileBusy(Reason reason);
+    Reason reason() const noexcept { return reason_; }
+
+  private:
+    Reason reason_;
+};
+
 // The runtime's text for an I/O error code ("Datei nicht gefunden", ...).
 std::string ioErrorMessage(int errorCode);
 

@@ -11,13 +11,15 @@ namespace fileio {
 
 // Every call the layer makes, for fault injection.
 enum class Call {
-    Open,             // opening an existing file (or a folder to flush it)
+    Open,             // opening an existing file
     Seek,             // positioning in an open file
     Read,             // one read; a transfer loops and so may make several
     Write,            // one write; likewise
     Sync,             // fsync of a file
     Close,            // the file is closed even when this call is made to fail
-    Stat,             // resolving symbolic links, reading a file's kind, mode and owner
+    Stat,             // following symbolic links, reading a file's kind, mode, owner and identity
+    Lock,             // the lock of a file's folder (or of the file itself) against other savers
+    Lease,            // taking the write lease of a file to be saved, and asking for it again
     CreateTemp,       // a new file, unnamed where the system allows, else hidden
     Chown,            // giving the new file the original's owner and group
     Chmod,            // giving the new file the original's permission bits
@@ -27,11 +29,12 @@ enum class Call {
     RemoveAttribute,  // taking from the new file one the original lacks
     Link,             // naming a new file
     Rename,           // the commit point of a replace
-    SyncFolder,       // opening and fsync of the folder after the rename (its close unhooked)
+    SyncFolder,       // fsync of the folder after the rename
     Remove,           // discarding a new file after a failure, or an old backup
     MakeFolder,       // one level of a folder that does not exist yet
-    ListFolder,       // the names in a folder
-    OpenFolder,       // a folder of the backups opened, its owner, mode and name limit read
+    ListFolder,       // the names in a folder (backups, leftovers of killed saves)
+    OpenFolder,       // a folder opened: of the backups (its owner, mode and name limit read),
+                      // or the one a file to read or save lies in, a long path piece by piece
 };
 
 // What an injected fault does to a call: fail it with errno `error` (EINTR is

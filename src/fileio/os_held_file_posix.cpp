@@ -1,0 +1,277 @@
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+#include "fileio/file.h"
+#include "fileio/io_error.h"
+#include "os_attributes_posix.h"
+#include "os_new_file_posix.h"
+#include "os_path_posix.h"
+#include "posix_call.h"
+
+namespace fileio {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr auto kLockPatience = std::chrono::seconds(3);
+constexpr auto kLeasePatience = std::chrono::milliseconds(200);
+constexpr auto kPollInterval = std::chrono::milliseconds(10);
+
+// Polls `attempt` until it succeeds, fails otherwise than with `busy`, or
+// `patience` is spent. The last result.
+template <typename Attempt>
+int pollWhileBusy(Clock::duration patience, int busy, Attempt attempt) {
+    const auto deadline = Clock::now() + patience;
+    for (;;) {
+        const int result = attempt();
+        if (result != -1 || errno != busy || Clock::now() >= deadline)
+            return result;
+        std::this_thread::sleep_for(kPollInterval);
+    }
+}
+
+void lock(int fd, Hold hold, const std::string& path) {
+    const int how = (hold == Hold::Save ? LOCK_EX : LOCK_SH) | LOCK_NB;
+    const int result = pollWhileBusy(kLockPatience, EWOULDBLOCK, [&] {
+        return systemCall(Call::Lock, [&] { return ::flock(fd, how); });
+    });
+    if (result == -1 && errno == EWOULDBLOCK)
+        throw EFileBusy(EFileBusy::Reason::FolderLocked);
+    if (result == -1)
+        raiseFromErrno(errno, path);
+}
+
+bool renameRefused(int error) {
+    // EPERM, EACCES: a sticky folder and another user's file; EBUSY, EXDEV: a
+    // file mounted over another.
+    return error == EPERM || error == EACCES || error == EBUSY || error == EXDEV;
+}
+
+// A name beside the target for an unnamed file, just before the rename.
+// false: the system cannot name it.
+bool nameBeside(NewFile& fresh, const std::string& path) {
+    for (unsigned attempt = 0;; ++attempt) {
+        const int error = nameUnnamed(fresh, hiddenName());
+        if (error == 0)
+            return true;
+        if (cannotNameUnnamed(error))
+            return false;
+        if (error != EEXIST || attempt == 100)
+            raiseFromErrno(error, path);
+    }
+}
+
+enum class Attempt { Renamed, InPlace, CannotName };
+
+}  // namespace
+
+struct HeldFile::State {
+    std::string path;  // as given, for the errors
+    Location location;
+    File file;
+    bool leased = false;
+    bool touched = false;
+
+    int folder() const { return location.folder.fd.get(); }
+    int descriptor() const { return FileFactory::descriptor(file); }
+
+    // Right before the commit: nobody opened the file meanwhile, and the path
+    // still names it.
+    void checkStillHeld() const {
+        if (leased) {
+            const int lease =
+                systemCall(Call::Lease, [&] { return ::fcntl(descriptor(), F_GETLEASE); });
+            if (lease == -1)
+                raiseFromErrno(errno, path);
+            if (lease != F_WRLCK)
+                throw EFileBusy(EFileBusy::Reason::OpenElsewhere);
+        }
+        struct stat named {};
+        struct stat held {};
+        if (systemCall(Call::Stat, [&] {
+                return ::fstatat(folder(), location.name.c_str(), &named, AT_SYMLINK_NOFOLLOW);
+            }) == -1) {
+            if (errno == ENOENT)
+                throw EFileBusy(EFileBusy::Reason::Replaced);
+            raiseFromErrno(errno, path);
+        }
+        if (systemCall(Call::Stat, [&] { return ::fstat(descriptor(), &held); }) == -1)
+            raiseFromErrno(errno, path);
+        if (named.st_dev != held.st_dev || named.st_ino != held.st_ino)
+            throw EFileBusy(EFileBusy::Reason::Replaced);
+    }
+
+    Attempt throughNewFile(const struct stat& original, const std::vector<Attribute>& attributes,
+                           const std::vector<std::uint8_t>& contents, NewFileKind kind);
+    void inPlace(const std::vector<std::uint8_t>& contents,
+                 const std::function<void()>& beforeInPlace);
+
+    void releaseLease() {
+        if (leased && file.isOpen())
+            ::fcntl(descriptor(), F_SETLEASE, F_UNLCK);
+        leased = false;
+    }
+};
+
+// Named only just before the rename, and renamed at once: a crash in between
+// is the one moment that leaves a file beside the target.
+Attempt HeldFile::State::throughNewFile(const struct stat& original,
+                                        const std::vector<Attribute>& attributes,
+                                        const std::vector<std::uint8_t>& contents,
+                                        NewFileKind kind) {
+    auto fresh = createNewFile(folder(), 0600, kind, path);
+    if (!fresh)
+        return Attempt::InPlace;
+    try {
+        fresh->file.writeExact(contents.data(), contents.size());
+        if (const int error = giveOriginalsAccess(fresh->file, original, attributes); error != 0) {
+            if (!cannotGiveAccess(error))
+                raiseFromErrno(error, path);
+            discardNewFile(*fresh);
+            return Attempt::InPlace;
+        }
+        fresh->file.sync();
+        if (fresh->name.empty() && !nameBeside(*fresh, path)) {
+            discardNewFile(*fresh);
+            return Attempt::CannotName;
+        }
+        checkStillHeld();
+        if (systemCall(Call::Rename, [&] {
+                return ::renameat(folder(), fresh->name.c_str(), folder(), location.name.c_str());
+            }) == -1) {
+            if (!renameRefused(errno))
+                raiseFromErrno(errno, path);
+            discardNewFile(*fresh);
+            return Attempt::InPlace;
+        }
+        touched = true;
+        fresh->name.clear();  // it is the target now
+    } catch (const Error&) {
+        // The failure being raised is what the user must see; a leftover hidden
+        // file is the lesser harm when even the removal fails.
+        discardNewFile(*fresh);
+        throw;
+    }
+    // After the commit: the bytes were flushed before the rename, so what a
+    // close could still report no longer concerns them.
+    fresh->file.closeQuietly();
+    return Attempt::Renamed;
+}
+
+void HeldFile::State::inPlace(const std::vector<std::uint8_t>& contents,
+                              const std::function<void()>& beforeInPlace) {
+    checkStillHeld();
+    beforeInPlace();
+    file.seek(0);
+    touched = true;
+    file.writeExact(contents.data(), contents.size());
+    file.sync();
+}
+
+HeldFile::HeldFile(std::unique_ptr<State> state) : state_(std::move(state)) {}
+HeldFile::HeldFile(HeldFile&& other) noexcept = default;
+
+HeldFile::~HeldFile() {
+    if (state_)
+        state_->releaseLease();
+}
+
+HeldFile HeldFile::open(const std::string& path, Hold hold) {
+    Location location = locate(path);
+    const bool folderLocked = location.folder.readable;
+    if (folderLocked)
+        lock(location.folder.fd.get(), hold, path);
+    // O_NONBLOCK: opening a pipe or a device must not wait; O_NOFOLLOW: a link
+    // put at the name since it was followed is not followed again.
+    const int fd = systemCall(Call::Open, [&] {
+        return ::openat(location.folder.fd.get(), location.name.c_str(),
+                        O_RDWR | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW);
+    });
+    if (fd == -1)
+        raiseFromErrno(errno, path);
+    auto state = std::make_unique<State>(
+        State{path, std::move(location), FileFactory::adoptRegular(fd, path)});
+    if (!folderLocked)
+        lock(fd, hold, path);
+    return HeldFile(std::move(state));
+}
+
+File& HeldFile::file() {
+    return state_->file;
+}
+
+const std::string& HeldFile::path() const {
+    return state_->path;
+}
+
+void HeldFile::keepOthersOut() {
+    // Without the folder's lock the file's own lock is an open of its own kind,
+    // and a lease could not tell another program from it.
+    if (!state_->location.folder.readable)
+        return;
+    const int result = pollWhileBusy(kLeasePatience, EAGAIN, [&] {
+        return systemCall(Call::Lease,
+                          [&] { return ::fcntl(state_->descriptor(), F_SETLEASE, F_WRLCK); });
+    });
+    if (result == 0) {
+        state_->leased = true;
+        return;
+    }
+    // EACCES: not the file's owner and no CAP_LEASE; EINVAL: no leases here.
+    if (errno == EACCES || errno == EINVAL)
+        return;
+    if (errno == EAGAIN)
+        throw EFileBusy(EFileBusy::Reason::OpenElsewhere);
+    raiseFromErrno(errno, state_->path);
+}
+
+Replacement HeldFile::replace(const std::vector<std::uint8_t>& contents,
+                              const std::function<void()>& beforeInPlace) {
+    State& held = *state_;
+    struct stat original {};
+    if (systemCall(Call::Stat, [&] { return ::fstat(held.descriptor(), &original); }) == -1)
+        raiseFromErrno(errno, held.path);
+    auto attributes = attributesOf(held.file);
+    if (!attributes && !cannotGiveAccess(errno))
+        raiseFromErrno(errno, held.path);
+    Attempt attempt = Attempt::InPlace;
+    if (attributes) {
+        attempt = held.throughNewFile(original, *attributes, contents, NewFileKind::Unnamed);
+        if (attempt == Attempt::CannotName)
+            attempt = held.throughNewFile(original, *attributes, contents, NewFileKind::Hidden);
+    }
+    if (attempt != Attempt::Renamed)
+        held.inPlace(contents, beforeInPlace);
+    // The save has succeeded: a folder that cannot be flushed only loses the
+    // durability of the rename, and leftovers are tidied where it can be listed.
+    if (attempt == Attempt::Renamed) {
+        // The held file is the replaced one now: what its close could report
+        // no longer concerns the saved bytes.
+        held.releaseLease();
+        held.file.closeQuietly();
+    }
+    if (held.location.folder.readable) {
+        if (attempt == Attempt::Renamed)
+            systemCall(Call::SyncFolder, [&] { return ::fsync(held.folder()); });
+        removeLeftoversOfKilledSaves(held.folder());
+    }
+    return attempt == Attempt::Renamed ? Replacement::Renamed : Replacement::InPlace;
+}
+
+bool HeldFile::originalTouched() const {
+    return state_ && state_->touched;
+}
+
+void HeldFile::close() {
+    state_->releaseLease();
+    if (state_->file.isOpen())
+        state_->file.close();
+    state_.reset();
+}
+
+}  // namespace fileio
