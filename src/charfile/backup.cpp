@@ -312,6 +312,7 @@ void Backup::discard() noexcept {
 
 void Backup::prune() const noexcept {
     try {
+        folder_.removeLeftoversOfKilledSaves();
         for (const std::string& old : backupsToRemove(folder_.list(), name_)) {
             // The origin first: a save killed in between leaves a backup of
             // unknown origin, never an origin without its backup.

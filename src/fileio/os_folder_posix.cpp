@@ -47,24 +47,18 @@ void makeFolders(const std::string& folder, unsigned mode) {
         raiseFromErrno(errno, folder);
 }
 
-// A new file in the folder before it has its final name.
-struct FreshFile {
-    File file;
-    std::string name;  // hidden, or the final one once given; empty while unnamed
-};
-
 struct Naming {
     std::string name;
     int error = 0;  // when no name was given
 };
 
-// Tries the names until `give` finds one free; the file is complete before it
-// gets it.
 struct Names {
     std::function<std::string(int)> nameFor;
     int attempts;
 };
 
+// Tries the names until `give` finds one free; the file is complete before it
+// gets it.
 template <typename Give>
 Naming firstFreeName(const Names& names, Give give) {
     for (int attempt = 1;; ++attempt) {
@@ -75,11 +69,6 @@ Naming firstFreeName(const Names& names, Give give) {
         if (error != EEXIST || attempt >= names.attempts)
             return {{}, error};
     }
-}
-
-// A kernel or file system without O_TMPFILE answers with one of these.
-bool lacksUnnamedFiles(int error) {
-    return error == EOPNOTSUPP || error == EISDIR || error == EINVAL || error == ENOENT;
 }
 
 }  // namespace
@@ -239,57 +228,22 @@ std::vector<std::uint8_t> Folder::readFile(const std::string& name, std::size_t 
 
 namespace {
 
-// An unnamed or hidden file in the folder `dirFd`.
-FreshFile createNew(int dirFd, const std::string& folder, NewFileKind kind, unsigned mode) {
-    const auto create = [&](const std::string& name, int flags) {
-        return systemCall(Call::CreateTemp, [&] {
-            return ::openat(dirFd, name.c_str(), flags | O_RDWR | O_CLOEXEC,
-                            static_cast<mode_t>(mode));
-        });
-    };
-    FreshFile fresh{FileFactory::adopt(-1, folder), {}};
-    int fd = kind == NewFileKind::Unnamed ? create(".", O_TMPFILE) : -1;
-    if (fd == -1 && (kind == NewFileKind::Hidden || lacksUnnamedFiles(errno))) {
-        for (int attempt = 0; fd == -1 && attempt < 100; ++attempt) {
-            fresh.name = hiddenName();
-            fd = create(fresh.name, O_CREAT | O_EXCL);
-            if (fd == -1 && errno != EEXIST)
-                break;
-        }
-    }
-    if (fd == -1)
+// An unnamed or hidden file in the folder; a backup folder that takes none
+// fails the backup.
+NewFile createNew(int dirFd, const std::string& folder, NewFileKind kind, unsigned mode) {
+    auto fresh = createNewFile(dirFd, mode, kind, folder);
+    if (!fresh)
         raiseFromErrno(errno, folder);
-    fresh.file = FileFactory::adopt(fd, folder);
-    return fresh;
-}
-
-void discard(int dirFd, FreshFile& fresh) {
-    if (!fresh.name.empty())
-        systemCall(Call::Remove, [&] { return ::unlinkat(dirFd, fresh.name.c_str(), 0); });
-    fresh.file.closeQuietly();
+    return std::move(*fresh);
 }
 
 int linkError(int result) {
     return result == -1 ? errno : 0;
 }
 
-// The file's own descriptor is the shortest way; older kernels want a
-// capability for it, /proc does not.
-int linkUnnamed(int dirFd, const File& file, const std::string& name) {
-    const int fd = FileFactory::descriptor(file);
-    const int error = linkError(systemCall(
-        Call::Link, [&] { return ::linkat(fd, "", dirFd, name.c_str(), AT_EMPTY_PATH); }));
-    if (error != EPERM && error != ENOENT && error != EINVAL)
-        return error;
-    const std::string self = "/proc/self/fd/" + std::to_string(fd);
-    return linkError(systemCall(Call::Link, [&] {
-        return ::linkat(AT_FDCWD, self.c_str(), dirFd, name.c_str(), AT_SYMLINK_FOLLOW);
-    }));
-}
-
 // A hidden file is closed complete, linked under the free name, and its hidden
 // name removed.
-std::string nameHiddenFile(int dirFd, const std::string& folder, FreshFile& fresh,
+std::string nameHiddenFile(int dirFd, const std::string& folder, NewFile& fresh,
                            const Names& nameFor) {
     fresh.file.close();
     const Naming naming = firstFreeName(nameFor, [&](const std::string& name) {
@@ -305,17 +259,16 @@ std::string nameHiddenFile(int dirFd, const std::string& folder, FreshFile& fres
 }
 
 // nullopt: the system cannot name an unnamed file; it is gone again.
-std::optional<std::string> nameUnnamedFile(int dirFd, const std::string& folder, FreshFile& fresh,
+std::optional<std::string> nameUnnamedFile(const std::string& folder, NewFile& fresh,
                                            const Names& nameFor) {
-    const Naming naming = firstFreeName(
-        nameFor, [&](const std::string& name) { return linkUnnamed(dirFd, fresh.file, name); });
+    const Naming naming =
+        firstFreeName(nameFor, [&](const std::string& name) { return nameUnnamed(fresh, name); });
     if (naming.error != 0 && cannotNameUnnamed(naming.error)) {
-        discard(dirFd, fresh);
+        discardNewFile(fresh);
         return std::nullopt;
     }
     if (naming.error != 0)
         raiseFromErrno(naming.error, folder);
-    fresh.name = naming.name;
     fresh.file.close();
     return naming.name;
 }
@@ -326,14 +279,14 @@ std::optional<std::string> writeNewFileAs(int dirFd, const std::string& folder, 
                                           const Names& nameFor,
                                           const std::vector<std::uint8_t>& contents,
                                           unsigned mode) {
-    FreshFile fresh = createNew(dirFd, folder, kind, mode);
+    NewFile fresh = createNew(dirFd, folder, kind, mode);
     try {
         fresh.file.writeExact(contents.data(), contents.size());
         if (!fresh.name.empty())
             return nameHiddenFile(dirFd, folder, fresh, nameFor);
-        return nameUnnamedFile(dirFd, folder, fresh, nameFor);
+        return nameUnnamedFile(folder, fresh, nameFor);
     } catch (const EInOutError&) {
-        discard(dirFd, fresh);
+        discardNewFile(fresh);
         throw;
     }
 }
@@ -363,6 +316,10 @@ bool Folder::remove(const std::string& name) const {
     if (errno == ENOENT)
         return false;
     raiseFromErrno(errno, pathOf(name));
+}
+
+void Folder::removeLeftoversOfKilledSaves() const {
+    fileio::removeLeftoversOfKilledSaves(fd_);
 }
 
 void Folder::syncFile(const std::string& name) const {

@@ -3,9 +3,11 @@
 // with the path it was taken from, and only in folders that are the user's own.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <filesystem>
 
@@ -214,6 +216,43 @@ TEST_F(BackupHistory, IsWrittenIntoTheFolderThatWasCheckedEvenWhenItIsSwappedMea
     }
     EXPECT_EQ(testsupport::namesIn(folder), Names{});
     EXPECT_EQ(testsupport::namesIn(moved).size(), 4u);
+}
+
+// The host part of the editor's hidden names: letters, digits and '-' kept.
+std::string hostPart() {
+    char name[256] = {};
+    ::gethostname(name, sizeof name - 1);
+    std::string part;
+    for (const char* c = name; *c != '\0' && part.size() < 40; ++c)
+        part += std::isalnum(static_cast<unsigned char>(*c)) || *c == '-' ? *c : '_';
+    return part.empty() ? "_" : part;
+}
+
+pid_t goneProcess() {
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+TEST_F(BackupHistory, SuccessfulSaveRemovesWhatKilledSavesOfThisHostLeftInTheFolder) {
+    charfile::SaveCharacter(path, edit(1));
+    const std::string gone = std::to_string(goneProcess());
+    const std::string left = ".duskmarrow-save." + hostPart() + "." + gone + ".0";
+    const Names kept = {".duskmarrow-save." + hostPart() + ".1.0",  // a process that runs
+                        ".duskmarrow-save.another-host." + gone + ".0", ".new.x"};
+    for (const std::string& name : kept) writeFileBytes(folder + "/" + name, {1});
+    writeFileBytes(folder + "/" + left, {1});
+    {
+        testsupport::FaultInjector faults;
+        faults.fail(Call::Rename, 0, testsupport::failWith(EIO));
+        EXPECT_EQ(testsupport::saveOutcome(path, open(path)), testsupport::ioError(31));
+    }
+    EXPECT_TRUE(fs::exists(folder + "/" + left));
+    charfile::SaveCharacter(path, open(path));
+    EXPECT_FALSE(fs::exists(folder + "/" + left));
+    for (const std::string& name : kept) EXPECT_TRUE(fs::exists(folder + "/" + name)) << name;
 }
 
 TEST_F(BackupHistory, FolderMadeByAnotherUserIsRefused) {

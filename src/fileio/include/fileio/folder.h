@@ -79,6 +79,10 @@ class Folder final {
 
     // false: there was nothing of that name, which counts as removed.
     bool remove(const std::string& name) const;
+    // The hidden files that saves of this host left when they were killed, by
+    // processes that no longer run; silently, as far as it can.
+    void removeLeftoversOfKilledSaves() const;
+
     // fsync of the file `name` and of this folder, so that its bytes and its
     // name last.
     void syncFile(const std::string& name) const;
