@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
+#include <array>
 
 #include "controls/fixed_height_delegate.h"
 #include "controls/fixed_size_window.h"
@@ -23,6 +24,7 @@
 #include "editor/pictures.h"
 #include "editor/str_holder.h"
 #include "rows/attribute_rows.h"
+#include "rows/choices.h"
 #include "rows/skill_names.h"
 
 namespace {
@@ -46,6 +48,13 @@ QLabel* label(QWidget* parent, const char* name, const QString& text, int left, 
     control->setTextFormat(Qt::PlainText);
     control->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return control;
+}
+
+template <std::size_t N>
+QStringList itemsOf(const std::array<const char*, N>& items) {
+    QStringList list;
+    for (const char* item : items) list.append(QString::fromUtf8(item));
+    return list;
 }
 
 // A drop-down list that offers only its items, disabled and showing nothing.
@@ -142,17 +151,11 @@ void TForm1::createSettingsPage() {
     Edit2->setReadOnly(true);
     Edit2->setMaxLength(15);
     Label6 = label(TabSheet2, "Label6", QStringLiteral("Class:"), 10, 100, 28);
-    ComboBox2 = choice(
-        TabSheet2, "ComboBox2",
-        {QStringLiteral("Amazon"), QStringLiteral("Sorceress"), QStringLiteral("Necromancer"),
-         QStringLiteral("Paladin"), QStringLiteral("Barbarian")},
-        96);
+    ComboBox2 = choice(TabSheet2, "ComboBox2", itemsOf(rows::kClassItems), 96);
     Label7 = label(TabSheet2, "Label7", QStringLiteral("Difficult:"), 10, 128, 38);
-    ComboBox3 = choice(
-        TabSheet2, "ComboBox3",
-        {QStringLiteral("Normal"), QStringLiteral("Nightmare"), QStringLiteral("Hell")}, 124);
+    ComboBox3 = choice(TabSheet2, "ComboBox3", itemsOf(rows::kDifficultyItems), 124);
     Label3 = label(TabSheet2, "Label3", QStringLiteral("Profi:"), 10, 158, 24);
-    ComboBox4 = choice(TabSheet2, "ComboBox4", {QStringLiteral("No"), QStringLiteral("Yes")}, 152);
+    ComboBox4 = choice(TabSheet2, "ComboBox4", itemsOf(rows::kProfiItems), 152);
     labelFor(Label5, Edit2, QStringLiteral("Name"));
     labelFor(Label6, ComboBox2, QStringLiteral("Class"));
     labelFor(Label7, ComboBox3, QStringLiteral("Difficult"));

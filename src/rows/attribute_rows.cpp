@@ -26,30 +26,39 @@ const std::array<AttributeRowInfo, kAttributeRowCount> kAttributeRows{{
 
 namespace {
 
-std::string slotText(const std::int32_t* slots, std::optional<std::size_t> slot) {
-    return slot ? IntToStr(slots[*slot]) : kNone;
+std::optional<std::int64_t> slotValue(const std::int32_t* slots, std::optional<std::size_t> slot) {
+    if (!slot)
+        return std::nullopt;
+    return slots[*slot];
 }
 
 }  // namespace
 
-AttributeTexts attributeValueTexts(const charfile::CharacterImage& image) {
-    AttributeTexts texts;
-    texts.fill(kNone);
-    texts[kLevelRow] = IntToStr(image.LevelWord);
+AttributeValues attributeValues(const charfile::CharacterImage& image) {
+    AttributeValues values;
+    values[kLevelRow] = image.LevelWord;
     for (std::size_t slot = 0; slot < 4; ++slot)
-        texts[kStrengthRow + slot] = IntToStr(image.AttributeBlock[slot]);
-    texts[kLifeRow] = IntToStr(charfile::vital(image, charfile::kLifeAt));
-    texts[kManaRow] = IntToStr(charfile::vital(image, charfile::kManaAt));
-    texts[kStaminaRow] = IntToStr(charfile::vital(image, charfile::kStaminaAt));
+        values[kStrengthRow + slot] = image.AttributeBlock[slot];
+    values[kLifeRow] = charfile::vital(image, charfile::kLifeAt);
+    values[kManaRow] = charfile::vital(image, charfile::kManaAt);
+    values[kStaminaRow] = charfile::vital(image, charfile::kStaminaAt);
     if (const auto stat = charfile::statLayout(image.StatPresence)) {
-        texts[kStatPointsRow] = slotText(image.AttributeBlock.data(), stat->statPointsSlot);
-        texts[kSkillPointsRow] = slotText(image.AttributeBlock.data(), stat->skillPointsSlot);
+        values[kStatPointsRow] = slotValue(image.AttributeBlock.data(), stat->statPointsSlot);
+        values[kSkillPointsRow] = slotValue(image.AttributeBlock.data(), stat->skillPointsSlot);
     }
     if (const auto wealth = charfile::wealthLayout(image.WealthPresence)) {
-        texts[kExperienceRow] = slotText(image.WealthBlock.data(), wealth->experienceSlot);
-        texts[kGoldRow] = slotText(image.WealthBlock.data(), wealth->goldSlot);
-        texts[kStashRow] = slotText(image.WealthBlock.data(), wealth->stashSlot);
+        values[kExperienceRow] = slotValue(image.WealthBlock.data(), wealth->experienceSlot);
+        values[kGoldRow] = slotValue(image.WealthBlock.data(), wealth->goldSlot);
+        values[kStashRow] = slotValue(image.WealthBlock.data(), wealth->stashSlot);
     }
+    return values;
+}
+
+AttributeTexts attributeValueTexts(const charfile::CharacterImage& image) {
+    const AttributeValues values = attributeValues(image);
+    AttributeTexts texts;
+    for (std::size_t row = 0; row < kAttributeRowCount; ++row)
+        texts[row] = values[row] ? IntToStr(*values[row]) : kNone;
     return texts;
 }
 

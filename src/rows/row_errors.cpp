@@ -9,7 +9,11 @@ EStringListError::EStringListError(int index)
     : Error("Der Index der Liste überschreitet das Maximum (" + std::to_string(index) + ")") {}
 
 ERangeError::ERangeError(const std::string& row, long long number, long long low, long long high)
-    : Error(row + ": " + std::to_string(number) + " is out of range (" + std::to_string(low) +
-            " to " + std::to_string(high) + ")") {}
+    : ERangeError(row, std::to_string(number), low, high) {}
+
+ERangeError::ERangeError(const std::string& row, const std::string& number, long long low,
+                         long long high)
+    : Error(row + ": " + number + " is out of range (" + std::to_string(low) + " to " +
+            std::to_string(high) + ")") {}
 
 }  // namespace rows

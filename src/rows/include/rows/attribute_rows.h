@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "charfile/character_image.h"
@@ -39,6 +41,10 @@ struct AttributeRowInfo {
     int upperBound;  // SpinEdit1's bound while the row is current
 };
 extern const std::array<AttributeRowInfo, kAttributeRowCount> kAttributeRows;
+
+// The numbers the rows show after an open of `image`; nullopt where they show "None".
+using AttributeValues = std::array<std::optional<std::int64_t>, kAttributeRowCount>;
+AttributeValues attributeValues(const charfile::CharacterImage& image);
 
 using AttributeTexts = std::array<std::string, kAttributeRowCount>;
 

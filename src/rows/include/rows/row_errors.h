@@ -29,6 +29,8 @@ class EStringListError final : public Error {
 class ERangeError final : public Error {
   public:
     ERangeError(const std::string& row, long long number, long long low, long long high);
+    // A number as it was written, where it may not fit any integer type.
+    ERangeError(const std::string& row, const std::string& number, long long low, long long high);
 };
 
 }  // namespace rows
