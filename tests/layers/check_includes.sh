@@ -1,13 +1,22 @@
 #!/usr/bin/env bash
 # The character file reaches the system only through the file layer: no POSIX
 # header in its sources (a compile probe cannot tell, since <memory> and <thread>
-# include <unistd.h> themselves), and no source anywhere includes by a relative path.
+# include <unistd.h> themselves), nor in the headless tool but for its platform file,
+# and no source anywhere includes by a relative path.
 set -u
 src=${1:?usage: check_includes.sh SRC_DIR}
 status=0
 posix=$(grep -rnE '^\s*#\s*include\s*<(unistd|fcntl|dirent|pwd|grp|poll|termios|dlfcn|sys/[^>]+)\.h>' "$src/charfile" || true)
 if [ -n "$posix" ]; then
   echo "A POSIX header in the character file (use the file layer):"
+  echo "$posix"
+  status=1
+fi
+# The headless tool keeps the system's calls in its one platform file.
+posix=$(grep -rnE '^\s*#\s*include\s*<(unistd|fcntl|dirent|pwd|grp|poll|termios|dlfcn|signal|sys/[^>]+)\.h>' \
+  --exclude='main_posix.cpp' "$src/cli" 2>/dev/null || true)
+if [ -n "$posix" ]; then
+  echo "A POSIX header in the headless tool outside its platform file:"
   echo "$posix"
   status=1
 fi

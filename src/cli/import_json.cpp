@@ -1,0 +1,255 @@
+#include "cli/import_json.h"
+
+#include <cmath>
+#include <set>
+
+#include "cli/character_json.h"
+#include "cli/tool_error.h"
+
+namespace cli {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+std::string lowered(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+std::string quoted(const std::string& text) {
+    return jsonText(Json(text));
+}
+
+std::string joined(const std::vector<std::string>& items) {
+    std::string text;
+    for (const auto& item : items) text += (text.empty() ? "" : ", ") + item;
+    return text;
+}
+
+std::string typeOf(const Json& value) {
+    if (value.is_number_float())
+        return "the fraction " + jsonText(value);
+    if (value.is_string())
+        return "a text";
+    if (value.is_boolean())
+        return jsonText(value);
+    if (value.is_array())
+        return "a list";
+    if (value.is_object())
+        return "an object";
+    return "a number";
+}
+
+// Keys given twice in one object, also in another case: the parser itself
+// keeps only the last of two equal keys.
+class DuplicateKeys final {
+  public:
+    bool operator()(int, nlohmann::detail::parse_event_t event, Json& parsed) {
+        using Event = nlohmann::detail::parse_event_t;
+        if (event == Event::object_start) {
+            levels_.push_back({lastKey(), {}});
+        } else if (event == Event::object_end) {
+            levels_.pop_back();
+        } else if (event == Event::key && !levels_.empty()) {
+            const std::string key = parsed.get<std::string>();
+            if (!levels_.back().keys.insert(lowered(key)).second)
+                found_.push_back(where(levels_.back().parent) + "the key " + quoted(key) +
+                                 " is given twice");
+            last_ = key;
+        }
+        return true;
+    }
+    const std::vector<std::string>& found() const { return found_; }
+
+  private:
+    struct Level {
+        std::string parent;
+        std::set<std::string> keys;
+    };
+    std::string lastKey() const { return levels_.empty() ? std::string() : last_; }
+    static std::string where(const std::string& parent) {
+        return parent.empty() ? std::string() : parent + ": ";
+    }
+    std::vector<Level> levels_;
+    std::string last_;
+    std::vector<std::string> found_;
+};
+
+std::string syntaxError(const nlohmann::json::parse_error& error, const std::string& source) {
+    // "[json.exception.parse_error.101] parse error at line 1, column 5: what"
+    const std::string text = error.what();
+    const std::size_t column = text.find("column ");
+    const std::size_t colon = column == std::string::npos ? column : text.find(": ", column);
+    if (colon == std::string::npos)
+        return source + ": " +
+               text.substr(text.find("] ") == std::string::npos ? 0 : text.find("] ") + 2);
+    const std::size_t line = text.find("line ");
+    return source + ": " + text.substr(line, colon - line) + ": " + text.substr(colon + 2);
+}
+
+Json parsed(const std::string& text, const std::string& source) {
+    DuplicateKeys duplicates;
+    Json value;
+    try {
+        value = Json::parse(text, std::ref(duplicates));
+    } catch (const nlohmann::json::parse_error& error) {
+        throw Refusal(syntaxError(error, source));
+    }
+    if (!duplicates.found().empty())
+        throw Refusal(joined(duplicates.found()));
+    return value;
+}
+
+class Reader final {
+  public:
+    explicit Reader(const charfile::CharacterImage& read) : shown_(shownOf(read)) {}
+
+    std::vector<Assignment> read(const Json& object) {
+        if (!object.is_object())
+            throw Refusal("the JSON text is " + typeOf(object) + ", not an object");
+        const Json* attributes = nullptr;
+        const Json* skills = nullptr;
+        bool format = false;
+        for (const auto& [key, value] : object.items()) {
+            const std::string name = lowered(key);
+            if (name == "format")
+                format = checkFormat(value);
+            else if (name == "file" || name == "name")
+                expect(value.is_string() || value.is_null(), key, "a text or null", value);
+            else if (name == "class" || name == "difficulty" || name == "profi")
+                readChoice(key, value);
+            else if (name == "attributes")
+                attributes = objectOrNull(key, value);
+            else if (name == "skills")
+                skills = objectOrNull(key, value);
+            else
+                refuse("unknown key " + quoted(key));
+        }
+        if (!format)
+            refuse("the key \"format\" is missing; it must be " + quoted(kFormat));
+        const std::optional<int> classIndex = classAfter(shown_, assignments_);
+        if (attributes)
+            readRows(*attributes, "attributes", [&](const std::string& key) {
+                const auto attribute = attributeNamed(key);
+                if (!attribute)
+                    refuse("attributes: unknown key " + quoted(key));
+                return attribute;
+            });
+        if (skills)
+            readRows(*skills, "skills", [&](const std::string& key) {
+                const auto skill = skillNamed(key, classIndex);
+                if (!skill)
+                    refuse(otherClassSkill(key, classIndex));
+                return skill;
+            });
+        if (!refusals_.empty())
+            throw Refusal(joined(refusals_, "\n"));
+        return assignments_;
+    }
+
+  private:
+    static std::string joined(const std::vector<std::string>& lines, const char* between) {
+        std::string text;
+        for (const auto& line : lines) text += (text.empty() ? "" : between) + line;
+        return text;
+    }
+
+    void refuse(const std::string& message) { refusals_.push_back(message); }
+
+    bool expect(bool holds, const std::string& key, const char* expected, const Json& value) {
+        if (!holds)
+            refuse(key + ": expected " + expected + ", not " + typeOf(value));
+        return holds;
+    }
+
+    bool checkFormat(const Json& value) {
+        if (expect(value.is_string(), "format", "a text", value) && value != kFormat)
+            refuse("format: " + jsonText(value) + " is not " + quoted(kFormat));
+        return true;
+    }
+
+    const Json* objectOrNull(const std::string& key, const Json& value) {
+        if (!expect(value.is_object() || value.is_null(), key, "an object or null", value))
+            return nullptr;
+        return value.is_object() ? &value : nullptr;
+    }
+
+    void readChoice(const std::string& key, const Json& value) {
+        const Field field = *fieldNamed(key, std::nullopt);
+        if (value.is_null() || !expect(value.is_string(), key, "a text or null", value))
+            return;
+        const auto item = choiceIndex(field.kind, value.get<std::string>());
+        if (!item) {
+            refuse(std::string(choiceName(field.kind)) + ": " + jsonText(value) +
+                   " is not one of " + cli::joined(choiceItems(field.kind)));
+            return;
+        }
+        assignments_.push_back({field, *item, value.get<std::string>(), {}});
+    }
+
+    std::string otherClassSkill(const std::string& key, std::optional<int> classIndex) const {
+        const auto owner = classWithSkill(key);
+        if (!owner)
+            return "skills: unknown key " + quoted(key);
+        const std::string skillOf =
+            "skills: " + quoted(key) + " is a skill of " + *choiceText(FieldKind::Class, owner);
+        if (!classIndex)
+            return skillOf +
+                   ", and this character's class shows nothing (its skills are \"Skill 1\" to "
+                   "\"Skill 30\")";
+        return skillOf + ", not of " + *choiceText(FieldKind::Class, classIndex);
+    }
+
+    template <class Resolve>
+    void readRows(const Json& object, const char* group, Resolve resolve) {
+        std::vector<std::pair<Field, std::string>> seen;
+        for (const auto& [key, value] : object.items()) {
+            const std::optional<Field> field = resolve(key);
+            if (!field)
+                continue;
+            bool twice = false;
+            for (const auto& [other, otherKey] : seen) {
+                if (other == *field) {
+                    refuse(std::string(group) + ": " + quoted(otherKey) + " and " + quoted(key) +
+                           " name the same value");
+                    twice = true;
+                }
+            }
+            seen.emplace_back(*field, key);
+            if (!twice)
+                readNumber(*field, key, value);
+        }
+    }
+
+    void readNumber(Field field, const std::string& key, const Json& value) {
+        if (value.is_null())
+            return;
+        if (value.is_number_float() && std::trunc(value.get<double>()) == value.get<double>() &&
+            std::fabs(value.get<double>()) >= 9.2e18) {
+            // An integer too large for the parser's integer types.
+            assignments_.push_back(
+                {field, value.get<double>() < 0 ? INT64_MIN : INT64_MAX, jsonText(value), {}});
+            return;
+        }
+        if (!expect(value.is_number_integer(), key, "a whole number or null", value))
+            return;
+        const bool huge = value.is_number_unsigned() &&
+                          value.get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX);
+        assignments_.push_back(
+            {field, huge ? INT64_MAX : value.get<std::int64_t>(), jsonText(value), {}});
+    }
+
+    Shown shown_;
+    std::vector<Assignment> assignments_;
+    std::vector<std::string> refusals_;
+};
+
+}  // namespace
+
+std::vector<Assignment> importAssignments(const charfile::CharacterImage& read,
+                                          const std::string& text, const std::string& source) {
+    return Reader(read).read(parsed(text, source));
+}
+
+}  // namespace cli

@@ -1,0 +1,29 @@
+// What show and diff print of characters.
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "charfile/character_image.h"
+
+namespace cli {
+
+// The character as a person reads the window: the file, the name and the
+// choices with the window's labels, then the "Charakter" and "Skills" rows.
+std::string showText(const charfile::CharacterImage& image, const std::string& file);
+
+struct Difference {
+    std::string name;  // as set names it: "class", "Strength", "Magic Arrow"
+    nlohmann::ordered_json from;
+    nlohmann::ordered_json to;
+    std::string fromText;
+    std::string toText;
+};
+
+// Every field that differs, in the window's order. Skills carry the names of
+// the class both have, else "Skill 1" to "Skill 30".
+std::vector<Difference> differences(const charfile::CharacterImage& a,
+                                    const charfile::CharacterImage& b);
+
+}  // namespace cli
