@@ -36,7 +36,7 @@ Pipe makePipe() {
     if (start.inChild)
         start.inChild();
     std::vector<char*> argv;
-    std::string program = TOOL_EXECUTABLE;
+    std::string program = start.program;
     argv.push_back(program.data());
     std::vector<std::string> arguments = start.arguments;
     for (std::string& argument : arguments) argv.push_back(argument.data());

@@ -17,6 +17,7 @@ struct ToolRun {
 };
 
 struct ToolStart {
+    std::string program = TOOL_EXECUTABLE;
     std::vector<std::string> arguments;
     std::string input;
     std::string folder;  // the working folder; empty: the test's own
