@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "character_file_builder.h"
+#include "charfile/character_file.h"
 #include "charfile/layout.h"
+#include "cli/character_json.h"
 #include "layout_reference.h"
 #include "temp_dir.h"
 
@@ -93,6 +95,33 @@ void writeConversionSeeds(const fs::path& folder) {
     }
 }
 
+// A character and a JSON text: the export of each listed layout, and presets.
+void writeImportSeeds(const fs::path& folder) {
+    const std::string presets[] = {
+        R"({"format": "duskmarrow-character/1", "class": "Paladin", "skills": {"Smite": 20}})",
+        R"({"format": "duskmarrow-character/1", "attributes": {"Level": 50, "Stash": null}})",
+        R"({"format": "duskmarrow-character/1", "profi": "Yes", "difficulty": "hell"})",
+        R"({"format": "duskmarrow-character/1", "skills": {"Skill 1": 3, "skill 30": 255}})"};
+    int index = 0;
+    for (std::uint8_t stat : testsupport::kListedStatPresence)
+        for (std::uint8_t wealth : testsupport::kListedWealthPresence) {
+            const std::vector<std::uint8_t> file = character(stat, wealth);
+            const std::string name = folder / ("import_" + hex(stat) + "_" + hex(wealth));
+            testsupport::writeFileBytes(name, file);
+            const std::string exported =
+                cli::jsonText(cli::characterJson(charfile::ReadCharacter(name)), 2);
+            for (const std::string& json : {exported, presets[index++ % 4]}) {
+                std::vector<std::uint8_t> seed{static_cast<std::uint8_t>(file.size()),
+                                               static_cast<std::uint8_t>(file.size() >> 8)};
+                seed.insert(seed.end(), file.begin(), file.end());
+                seed.insert(seed.end(), json.begin(), json.end());
+                testsupport::writeFileBytes(name + (json == exported ? "_export" : "_preset"),
+                                            seed);
+            }
+            fs::remove(name);
+        }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -107,5 +136,7 @@ int main(int argc, char** argv) {
     }
     fs::create_directories(root / "str_to_int_fuzz");
     writeConversionSeeds(root / "str_to_int_fuzz");
+    fs::create_directories(root / "import_fuzz");
+    writeImportSeeds(root / "import_fuzz");
     return 0;
 }
