@@ -89,6 +89,23 @@ void defineDiff(CLI::App& app, Arguments& args) {
     diff->add_flag("--json", args.asJson, "The differences as one JSON object");
 }
 
+void defineBackups(CLI::App& app, Arguments& args) {
+    CLI::App* backups = subcommand(
+        app, "backups",
+        "Lists the backups the saves took of FILE, newest first: name, time, size and how "
+        "many fields differ from FILE as it is now; those of another file of the same name "
+        "or of unknown origin are marked.");
+    backups->add_option("FILE", args.file, "The character file")->required();
+    backups->add_flag("--json", args.asJson, "The list as one JSON object");
+    CLI::App* restore = subcommand(
+        app, "restore",
+        "Puts a backup back into FILE, after a backup of FILE as it is now (so a second "
+        "restore undoes the first). Without BACKUP: the newest taken from FILE's own path "
+        "that differs from it.");
+    restore->add_option("FILE", args.file, "The character file")->required();
+    restore->add_option("BACKUP", args.backup, "A backup's name as backups lists it");
+}
+
 std::string usageLine(const CLI::App& app) {
     const CLI::App* failed = &app;
     while (!failed->get_subcommands().empty()) failed = failed->get_subcommands().front();
@@ -141,7 +158,12 @@ int dispatch(const CLI::App& app, const Arguments& args, const Console& console)
         return exportCommand(args.file, console);
     if (name == "import")
         return importCommand(args.file, args.json, args.dryRun, console);
-    return diffCommand(args.file, args.other, args.asJson, console);
+    if (name == "diff")
+        return diffCommand(args.file, args.other, args.asJson, console);
+    if (name == "backups")
+        return backupsCommand(args.file, args.asJson, console);
+    return restoreCommand(args.file,
+                          args.backup.empty() ? std::nullopt : std::optional(args.backup), console);
 }
 
 }  // namespace
@@ -160,6 +182,7 @@ int runTool(int argc, const char* const* argv, const Console& console) {
     defineSet(app, args);
     defineExchange(app, args);
     defineDiff(app, args);
+    defineBackups(app, args);
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {

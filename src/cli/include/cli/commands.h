@@ -2,6 +2,7 @@
 // leaves as a ToolError; the exit status is returned otherwise.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,5 +17,8 @@ int exportCommand(const std::string& file, const Console& console);
 int importCommand(const std::string& file, const std::string& json, bool dryRun,
                   const Console& console);
 int diffCommand(const std::string& a, const std::string& b, bool asJson, const Console& console);
+int backupsCommand(const std::string& file, bool asJson, const Console& console);
+int restoreCommand(const std::string& file, const std::optional<std::string>& backup,
+                   const Console& console);
 
 }  // namespace cli
