@@ -47,11 +47,12 @@ TEST(Completion, CompletesSubcommandsOptionsAndTheNamesOfSetQuoted) {
         {{"show", "--j"}, "--json\n"},
         {{"set", "--d"}, "--dry-run\n"},
         {{"set", "a.chr", "\"stat p"}, "Stat\\ Points=\n"},
-        {{"set", "a.chr", "sta"}, "Stamina=\nStat\\ Points=\n"},
+        {{"set", "a.chr", "sta"}, "Stamina=\nStash=\nStat\\ Points=\nStatic\\ Field=\n"},
         {{"set", "a.chr", "Smi"}, "Smite=\n"},
-        {{"set", "a.chr", "class", "=", "p"}, "class=Paladin\n"},
-        {{"set", "a.chr", "Difficulty", "=", ""},
-         "Difficulty=Normal\nDifficulty=Nightmare\nDifficulty=Hell\n"},
+        // bash puts in only what follows the "=": "=" breaks words.
+        {{"set", "a.chr", "class", "=", "p"}, "Paladin\n"},
+        {{"set", "a.chr", "Difficulty", "=", ""}, "Normal\nNightmare\nHell\n"},
+        {{"restore", "--"}, "--help\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.words.back());

@@ -56,12 +56,15 @@ class ToolTest : public ::testing::Test {
     std::vector<std::uint8_t> bytesOf(const std::string& name) const {
         return testsupport::readFileBytes(folder.file(name));
     }
+    // The backups of files named `name`, without the files that record their origin.
     std::size_t backupsOf(const std::string& name) const {
         const std::filesystem::path backups = dataHome.backupsOf(name);
         if (!std::filesystem::exists(backups))
             return 0;
-        const auto entries = std::filesystem::directory_iterator(backups);
-        return static_cast<std::size_t>(std::distance(begin(entries), end(entries)));
+        std::size_t count = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(backups))
+            count += entry.path().extension() != ".origin";
+        return count;
     }
     // The file after a command: `base` with `edit` applied, or unchanged and no backup.
     void expectFile(const std::string& name, testsupport::CharacterFileBuilder base,
