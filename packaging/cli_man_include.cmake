@@ -2,6 +2,7 @@
 # TEMPLATE, with each subcommand's own --help in place of @SUBCOMMANDS@, so
 # that the manual page says what the program says.
 #   cmake -DTOOL=... -DSUBCOMMANDS="show;set" -DTEMPLATE=... -DOUTPUT=... -P cli_man_include.cmake
+cmake_minimum_required(VERSION 3.25)
 set(sections "")
 foreach(sub IN LISTS SUBCOMMANDS)
   execute_process(COMMAND ${TOOL} ${sub} --help

@@ -170,8 +170,11 @@ int dispatch(const CLI::App& app, const Arguments& args, const Console& console)
 
 int runTool(int argc, const char* const* argv, const Console& console) {
     CLI::App app(
-        "Shows and changes Duskmarrow character save files from the command line, by "
-        "the rules of the duskmarrow-editor window.",
+        "Shows and changes Duskmarrow character save files without a window, by the "
+        "rules of duskmarrow-editor: the same captions, number conversion (decimal, or $ "
+        "and hex digits), bounds and messages, and the same all-or-nothing save, which "
+        "keeps a backup of the file as it was and refuses a file that changed since it "
+        "was read.",
         kProgram);
     app.formatter(std::make_shared<Formatter>());
     app.set_version_flag("--version", std::string(kProgram) + " " + DUSKMARROW_VERSION,
