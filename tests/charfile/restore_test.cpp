@@ -4,7 +4,9 @@
 // file gone meanwhile again.
 #include "charfile/restore.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -144,6 +146,28 @@ TEST_F(Restore, MakesAFileThatIsGoneFromTheBackupAndBacksUpNothing) {
     EXPECT_EQ(readFileBytes(path), before);
     EXPECT_EQ(backupCount(), 1u);
     EXPECT_EQ(dir.entries(), std::vector<std::string>{"hero.chr"});
+}
+
+TEST_F(Restore, IsRefusedLikeASaveWhileTheFileIsOpenAndWhereOthersMayWriteTheBackups) {
+    saveWithSkill(path, 1);
+    const Bytes saved = readFileBytes(path);
+    {
+        const int open = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_NE(open, -1);
+        EXPECT_EQ(failureOf([&] { charfile::RestoreCharacter(path); }),
+                  "The character file is open in another program (is the game running?); close "
+                  "it, then save again.");
+        ::close(open);
+    }
+    EXPECT_EQ(readFileBytes(path), saved);
+    EXPECT_EQ(backupCount(), 1u);
+
+    fs::permissions(folder, fs::perms::all);
+    const std::string unsafe =
+        "The backups in \"" + folder + "\" cannot be read: Dateizugriff verweigert.";
+    EXPECT_EQ(failureOf([&] { charfile::ListBackups(path); }), unsafe);
+    EXPECT_EQ(failureOf([&] { charfile::RestoreCharacter(path); }), unsafe);
+    EXPECT_EQ(readFileBytes(path), saved);
 }
 
 }  // namespace
