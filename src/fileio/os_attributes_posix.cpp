@@ -73,10 +73,25 @@ int giveOriginalsAccess(const File& file, const struct stat& original,
     const auto failed = [&](Call call, const std::function<int()>& step) {
         return systemCall(call, step) == -1;
     };
+    // A file system without owners or modes (FAT) gives every file the same
+    // ones: a step it does not support is done when the file has them already.
+    const auto errorUnlessAlready = [&](int error,
+                                        const std::function<bool(const struct stat&)>& same) {
+        struct stat fresh {};
+        const bool unsupported = error == ENOSYS || error == ENOTSUP || error == EOPNOTSUPP;
+        return unsupported && ::fstat(fd, &fresh) == 0 && same(fresh) ? 0 : error;
+    };
     // The owner goes first: changing it clears the set-id bits and a file
     // capability, which the attributes and the mode then give back.
-    if (failed(Call::Chown, [&] { return ::fchown(fd, original.st_uid, original.st_gid); }))
-        return errno;
+    if (failed(Call::Chown, [&] { return ::fchown(fd, original.st_uid, original.st_gid); })) {
+        if (const int error = errorUnlessAlready(errno,
+                                                 [&](const struct stat& fresh) {
+                                                     return fresh.st_uid == original.st_uid &&
+                                                            fresh.st_gid == original.st_gid;
+                                                 });
+            error != 0)
+            return error;
+    }
     const auto inherited =
         namesFrom([&](char* buffer, std::size_t size) { return ::flistxattr(fd, buffer, size); });
     if (!inherited)
@@ -97,7 +112,9 @@ int giveOriginalsAccess(const File& file, const struct stat& original,
     }
     // After the ACL, whose mask the group bits of the original's mode already are.
     if (failed(Call::Chmod, [&] { return ::fchmod(fd, original.st_mode & 07777); }))
-        return errno;
+        return errorUnlessAlready(errno, [&](const struct stat& fresh) {
+            return (fresh.st_mode & 07777) == (original.st_mode & 07777);
+        });
     return 0;
 }
 

@@ -91,6 +91,15 @@ class SaveAccess : public ::testing::Test {
         });
     }
 
+    // The same while this process holds the file open, as a running game does.
+    std::string saveAsPlayerWhileOpen() {
+        const int held = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        EXPECT_NE(held, -1);
+        std::string outcome = saveAsPlayer();
+        ::close(held);
+        return outcome;
+    }
+
     std::vector<std::uint8_t> editedBytes() const {
         return CharacterFileBuilder(builder).skill(0, 99).bytes();
     }
@@ -213,18 +222,33 @@ TEST_F(SaveAccess, MountedFilesAreWrittenInPlace) {
     }
 }
 
+struct StepFault {
+    Call call;
+    int error;
+};
+
+// Every step that gives the new file the original's access, failing as a file
+// system that does not support it or a user who may not do it: in place.
+std::vector<StepFault> refusalsOfAccess() {
+    std::vector<StepFault> refusals = {{Call::Rename, EPERM},
+                                       {Call::Rename, EACCES},
+                                       {Call::Rename, EBUSY},
+                                       {Call::Rename, EXDEV},
+                                       {Call::ListAttributes, EPERM}};
+    for (Call call : {Call::Chown, Call::SetAttribute, Call::Chmod})
+        for (int error : {ENOSYS, ENOTSUP, EOPNOTSUPP, EPERM, EACCES, EINVAL})
+            refusals.push_back({call, error});
+    return refusals;
+}
+
 TEST_F(SaveAccess, RefusedRenameOrAccessThatCannotBeGivenWritesInPlace) {
+    // Another owner and mode than a new file gets, so that no step is done already.
+    ASSERT_EQ(::chown(path.c_str(), kOther, kShared), 0);
+    ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
     const auto inode = statusOf(path).st_ino;
-    const struct {
-        Call call;
-        int error;
-    } refusals[] = {{Call::Rename, EPERM},       {Call::Rename, EACCES},
-                    {Call::Rename, EBUSY},       {Call::Rename, EXDEV},
-                    {Call::Chown, EPERM},        {Call::ListAttributes, EPERM},
-                    {Call::SetAttribute, EPERM}, {Call::Chmod, EPERM}};
     ASSERT_EQ(::setxattr(path.c_str(), "user.note", "kept", 4, 0), 0);
     ASSERT_EQ(testsupport::readOutcome(path, &image), "read");
-    for (const auto& [call, error] : refusals) {
+    for (const auto& [call, error] : refusalsOfAccess()) {
         SCOPED_TRACE(std::to_string(static_cast<int>(call)) + " " + std::strerror(error));
         image.SkillBlock[1] = static_cast<std::uint8_t>(image.SkillBlock[1] + 1);
         testsupport::FaultInjector faults;
@@ -234,6 +258,81 @@ TEST_F(SaveAccess, RefusedRenameOrAccessThatCannotBeGivenWritesInPlace) {
         EXPECT_EQ(attributesOf(path), (Attributes{{"user.note", "kept"}}));
         EXPECT_EQ(namesIn(folder), Names{"hero.chr"});
     }
+}
+
+// A full disk or a failing device is no lack of support: the save fails and
+// the file stays as it was.
+TEST_F(SaveAccess, AccessStepFailingOnTheDeviceFailsTheSaveUntouched) {
+    ASSERT_EQ(::setxattr(path.c_str(), "user.note", "kept", 4, 0), 0);
+    ASSERT_EQ(testsupport::readOutcome(path, &image), "read");
+    const auto inode = statusOf(path).st_ino;
+    for (Call call : {Call::Chown, Call::ListAttributes, Call::SetAttribute, Call::Chmod}) {
+        for (const auto& [error, code] : {std::pair{ENOSPC, 112}, {EDQUOT, 112}, {EIO, 31}}) {
+            SCOPED_TRACE(std::to_string(static_cast<int>(call)) + " " + std::strerror(error));
+            testsupport::FaultInjector faults;
+            faults.always(call, testsupport::failWith(error));
+            EXPECT_EQ(testsupport::saveOutcome(path, edited), testsupport::ioError(code));
+            EXPECT_EQ(readFileBytes(path), builder.bytes());
+            EXPECT_EQ(statusOf(path).st_ino, inode);
+            EXPECT_EQ(namesIn(folder), Names{"hero.chr"});
+        }
+    }
+}
+
+// A file system without owners or modes (FAT) gives the new file the same ones
+// as every other: the unsupported step is done already, and the file is
+// replaced as a whole. A name the folder cannot store (EILSEQ) writes in place.
+TEST_F(SaveAccess, UnsupportedStepTheNewFileAlreadySatisfiesStillReplaces) {
+    ASSERT_EQ(::chmod(path.c_str(), 0600), 0);  // what a new file gets
+    for (Call call : {Call::Chown, Call::Chmod}) {
+        SCOPED_TRACE(static_cast<int>(call));
+        const auto inode = statusOf(path).st_ino;
+        testsupport::FaultInjector faults;
+        faults.always(call, testsupport::failWith(ENOSYS));
+        EXPECT_EQ(testsupport::saveOutcome(path, edited), "saved");
+        EXPECT_NE(statusOf(path).st_ino, inode);
+        EXPECT_EQ(statusOf(path).st_mode & 07777, 0600u);
+        builder.writeTo(path);
+    }
+    std::size_t newFiles = 0;
+    {
+        testsupport::FaultInjector recorder;
+        EXPECT_EQ(testsupport::saveOutcome(path, edited), "saved");
+        newFiles = recorder.count(Call::CreateTemp);
+    }
+    builder.writeTo(path);
+    const auto inode = statusOf(path).st_ino;
+    testsupport::FaultInjector faults;  // the replace's new file is the last one made
+    faults.fail(Call::CreateTemp, newFiles - 1, testsupport::failWith(EILSEQ));
+    EXPECT_EQ(testsupport::saveOutcome(path, edited), "saved");
+    EXPECT_EQ(statusOf(path).st_ino, inode);
+    EXPECT_EQ(readFileBytes(path), editedBytes());
+}
+
+// The lease needs the file's owner (or CAP_LEASE): another user's save cannot
+// see a program that holds the file open, and goes ahead, as README says.
+TEST_F(SaveAccess, SaverWhoDoesNotOwnTheFileGetsNoLeaseAndSavesBesideAnOpen) {
+    ASSERT_EQ(::chown(path.c_str(), kOther, kShared), 0);
+    ASSERT_EQ(::chmod(path.c_str(), 0660), 0);
+    const std::string outcome = saveAsPlayerWhileOpen();
+    if (testsupport::isSkip(outcome))
+        GTEST_SKIP() << outcome;
+    EXPECT_EQ(outcome, "saved");
+    EXPECT_EQ(readFileBytes(path), editedBytes());
+    EXPECT_EQ(statusOf(path).st_uid, kOther);
+}
+
+// A folder the saver may write but not read cannot be locked: the file itself
+// is, and no lease is taken, so an open elsewhere goes unseen.
+TEST_F(SaveAccess, FolderThatCannotBeReadLocksTheFileItselfAndTakesNoLease) {
+    ASSERT_EQ(::chmod(folder.c_str(), 0733), 0);
+    ASSERT_EQ(::chown(path.c_str(), kPlayer, kShared), 0);
+    const std::string outcome = saveAsPlayerWhileOpen();
+    if (testsupport::isSkip(outcome))
+        GTEST_SKIP() << outcome;
+    EXPECT_EQ(outcome, "saved");
+    EXPECT_EQ(readFileBytes(path), editedBytes());
+    EXPECT_EQ(namesIn(folder), Names{"hero.chr"});
 }
 
 // Until its rename the new file has no name a crash could leave behind; where
