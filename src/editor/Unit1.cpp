@@ -169,15 +169,20 @@ void TForm1::Button1Click() {
 }
 
 void TForm1::openFile(const QString& path) {
+    openLocalFile(localPath(path));
+}
+
+void TForm1::openLocalFile(const std::string& path) {
     // The whole character is read before anything changes: a failed open leaves
     // the character that was open as it was, edits included.
-    const charfile::CharacterImage read = charfile::ReadCharacter(localPath(path));
+    const charfile::CharacterImage read = charfile::ReadCharacter(path);
 
     SpinEdit1->setText(QStringLiteral("0"));
     SpinEdit1->setEnabled(false);
     Button3->setEnabled(false);
     for (QComboBox* choice : {ComboBox2, ComboBox3, ComboBox4}) choice->setEnabled(true);
-    CurrentFileName = path;
+    CurrentFileName = QFile::decodeName(path.c_str());
+    currentLocalPath_ = path;
     image = read;
     picks_ = {};
     showCharacter();
@@ -187,8 +192,12 @@ void TForm1::openFile(const QString& path) {
 }
 
 void TForm1::openHandedFile(const QString& path) {
+    openHandedLocalFile(localPath(path));
+}
+
+void TForm1::openHandedLocalFile(const std::string& path) {
     guard([&] {
-        openFile(path);
+        openLocalFile(path);
         PageControl1->setCurrentWidget(TabSheet2);
     });
 }
@@ -248,7 +257,7 @@ void TForm1::Update1Click() {
     // Every row is converted and checked before the file is touched; a failed
     // save keeps what the next save compares the file with.
     const charfile::CharacterImage edited = rows::applyEditedRows(image, editedRows());
-    image = charfile::SaveCharacter(localPath(CurrentFileName), edited);
+    image = charfile::SaveCharacter(currentLocalPath_, edited);
     Update1->setEnabled(false);
 }
 

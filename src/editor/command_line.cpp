@@ -71,6 +71,16 @@ void keepQtArguments(CommandLine& commandLine, int argc, char* argv[]) {
     commandLine.qtArgv.push_back(nullptr);
 }
 
+// The argument the parser took as FILE, as it was given: the last one that
+// reads as the same text, since an option's value before it may too.
+std::string argumentBytes(int argc, char* argv[], const QString& file) {
+    for (int i = argc - 1; i > 0; --i) {
+        if (QString::fromLocal8Bit(argv[i]) == file)
+            return argv[i];
+    }
+    return file.toLocal8Bit().toStdString();
+}
+
 }  // namespace
 
 CommandLine readCommandLine(int argc, char* argv[]) {
@@ -97,7 +107,7 @@ CommandLine readCommandLine(int argc, char* argv[]) {
 
     CommandLine commandLine;
     if (!files.isEmpty())
-        commandLine.file = files.first();
+        commandLine.file = argumentBytes(argc, argv, files.first());
     if (parser.isSet(QStringLiteral("style")))
         commandLine.style = parser.value(QStringLiteral("style"));
     keepQtArguments(commandLine, argc, argv);

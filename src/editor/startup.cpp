@@ -32,7 +32,7 @@ void handOverFile(TForm1& Form1, const CommandLine& commandLine) {
     if (!commandLine.file)
         return;
     QMetaObject::invokeMethod(
-        &Form1, [&Form1, path = *commandLine.file] { Form1.openHandedFile(path); },
+        &Form1, [&Form1, path = *commandLine.file] { Form1.openHandedLocalFile(path); },
         Qt::QueuedConnection);
 }
 

@@ -48,6 +48,20 @@ TEST_F(CommandLineFile, OpensOnceTheLoopRunsAndShowsTheSettingsPage) {
     EXPECT_TRUE(shown.isEmpty());
 }
 
+// A name in Latin-1 is no UTF-8: the toolkit cannot hold it as text, so the
+// FILE goes to the open and the save as the argument's bytes.
+TEST_F(CommandLineFile, NameThatIsNotUtf8OpensAndSavesUnderItsOwnBytes) {
+    const std::string path = write(CharacterFileBuilder().strength(5), "H\xf6lle.chr");
+    start(path);
+    QTRY_COMPARE(form.PageControl1->currentWidget(), form.TabSheet2);
+    EXPECT_TRUE(shown.isEmpty()) << shown.join(' ').toStdString();
+    EXPECT_EQ(attribute(rows::kStrengthRow), "5");
+    form.Update1->setEnabled(true);
+    form.Update1->click();
+    EXPECT_TRUE(shown.isEmpty()) << shown.join(' ').toStdString();
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"H\xf6lle.chr"});
+}
+
 TEST_F(CommandLineFile, AFileThatCannotBeOpenedShowsTheErrorBoxAndTheWindowStays) {
     const std::vector<std::pair<std::string, const char*>> cases = {
         {dir.file("missing.chr"), "Datei nicht gefunden."},

@@ -141,7 +141,7 @@ TEST(CommandLine, HandsQtItsOptionsAndKeepsTheFileForTheWindow) {
         const editor::CommandLine read =
             editor::readCommandLine(static_cast<int>(argv.size()), argv.data());
         EXPECT_FALSE(read.exitCode);
-        EXPECT_EQ(read.file.value_or("<none>").toStdString(), c.file ? c.file : "<none>");
+        EXPECT_EQ(read.file.value_or("<none>"), c.file ? c.file : "<none>");
         EXPECT_EQ(read.style.value_or("<none>").toStdString(), c.style ? c.style : "<none>");
         ASSERT_EQ(read.qtArgc + 1, static_cast<int>(read.qtArgv.size()));
         EXPECT_EQ(read.qtArgv.back(), nullptr);

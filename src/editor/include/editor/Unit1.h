@@ -7,6 +7,7 @@
 #include <exception>
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "charfile/character_image.h"
 #include "rows/edited_rows.h"
@@ -96,6 +97,9 @@ class TForm1 : public QWidget {
     // drop): as openFile, with a failure shown in the error box, and the
     // "Settings" page, where the values are, shown after a successful open.
     void openHandedFile(const QString& path);
+    // The same for a name as the system's bytes (the command line's FILE),
+    // which need not be text the toolkit can hold.
+    void openHandedLocalFile(const std::string& localPath);
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -108,11 +112,14 @@ class TForm1 : public QWidget {
     // ListView1 and ListView2, none at start.
     charfile::CharacterImage image;
     QString CurrentFileName;
+    std::string currentLocalPath_;  // CurrentFileName as the system's bytes, for the save
     QTreeWidgetItem* CurrentAttributeRow = nullptr;
     QTreeWidgetItem* CurrentSkillRow = nullptr;
 
     // The path the user chose for "Open...", or nullopt when cancelled.
     std::optional<QString> chooseFile();
+    // openFile for a name as the system's bytes.
+    void openLocalFile(const std::string& localPath);
 
     // The two halves of the handlers that touch no file, measured by the
     // benchmarks: the open's showing of `image` in the name, choices and rows,

@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace editor {
@@ -11,7 +12,9 @@ struct CommandLine {
     // Set when the program ends here, without a window: after --help or
     // --version (0), or after a usage error (2).
     std::optional<int> exitCode;
-    std::optional<QString> file;
+    // The FILE as the bytes of its argument: a name that is not valid in the
+    // locale's encoding still opens.
+    std::optional<std::string> file;
     // Qt's -style, which wins over the classic style the program sets.
     std::optional<QString> style;
     // What the application object gets: the program name and Qt's options,
