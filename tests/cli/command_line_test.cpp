@@ -6,6 +6,8 @@
 
 #include <chrono>
 #include <csignal>
+#include <fstream>
+#include <string>
 #include <thread>
 
 #include "tool_fixture.h"
@@ -14,6 +16,17 @@ namespace clitest {
 namespace {
 
 using CommandLineTest = ToolTest;
+
+// Whether the process ignores `signal`, from its SigIgn mask in /proc.
+bool ignores(pid_t pid, int signal) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("SigIgn:", 0) == 0)
+            return (std::stoull(line.substr(7), nullptr, 16) >> (signal - 1) & 1) != 0;
+    }
+    return false;
+}
 
 const std::string kUsage = "Usage: duskmarrow-character [OPTIONS] SUBCOMMAND\n";
 
@@ -85,9 +98,11 @@ TEST_F(CommandLineTest, TheLeaseBreakSignalDoesNotKillTheTool) {
     start.arguments = {"import", "hero.chr"};
     start.input = R"({"format": "duskmarrow-character/1"})";
     start.folder = folder.path().string();
-    // The tool waits for its input meanwhile.
+    // Sent once the program has started (its signal set-up done, as the kernel
+    // shows it), while it waits for its input.
     start.whileRunning = [](pid_t pid) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        for (int tries = 0; tries < 1000 && !ignores(pid, SIGIO); ++tries)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         ::kill(pid, SIGIO);
     };
     const ToolRun result = runTool(start);
