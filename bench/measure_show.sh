@@ -18,7 +18,7 @@ trap 'rm -rf "$work"' EXIT
 export XDG_DATA_HOME="$work/data"
 
 # One character of 661 bytes (both presence bytes 0xFF), and 2,000 copies.
-"$parts" --benchmark_filter=none >/dev/null
+"$parts" --benchmark_list_tests >/dev/null
 head -c 661 /dev/urandom >"$work/one.chr"
 printf '\xff\xff' | dd of="$work/one.chr" bs=1 seek=562 conv=notrunc status=none
 mkdir "$work/many"

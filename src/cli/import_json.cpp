@@ -95,6 +95,11 @@ Json parsed(const std::string& text, const std::string& source) {
         value = Json::parse(text, std::ref(duplicates));
     } catch (const nlohmann::json::parse_error& error) {
         throw Refusal(syntaxError(error, source));
+    } catch (const nlohmann::json::exception& error) {
+        // A number beyond a double ("1E999"): the parser's words, without its tag.
+        const std::string text = error.what();
+        const std::size_t tag = text.find("] ");
+        throw Refusal(source + ": " + (tag == std::string::npos ? text : text.substr(tag + 2)));
     }
     if (!duplicates.found().empty())
         throw Refusal(joined(duplicates.found()));
