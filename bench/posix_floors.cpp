@@ -1,6 +1,7 @@
 #include "posix_floors.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,7 +28,16 @@ void writeAll(int fd, const std::uint8_t* bytes, std::size_t count, const std::s
 }
 
 void bareOpenRead(const std::string& path, std::uint8_t* buffer, std::size_t count) {
-    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    // The folder is locked shared before the file is opened, as the editor's
+    // reader does so that no save of its own is under way.
+    const auto slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0 || ::flock(dir, LOCK_SH | LOCK_NB) != 0) {
+        throwSystemError("lock " + folder);
+    }
+    const int fd = ::openat(dir, path.c_str() + slash + 1,
+                            O_RDWR | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW);
     if (fd < 0) {
         throwSystemError("open " + path);
     }
@@ -38,7 +48,7 @@ void bareOpenRead(const std::string& path, std::uint8_t* buffer, std::size_t cou
     if (::read(fd, buffer, count) != static_cast<ssize_t>(count)) {
         throwSystemError("read " + path);
     }
-    if (::close(fd) != 0) {
+    if (::close(fd) != 0 || ::close(dir) != 0) {
         throwSystemError("close " + path);
     }
 }

@@ -9,8 +9,9 @@
 
 namespace bench {
 
-// open (read and write, never waiting, no controlling terminal), fstat to see
-// that it is a regular file, one read of `count` bytes, close.
+// The file's folder opened and locked shared (flock), the file opened in it
+// (read and write, never waiting, no controlling terminal), fstat to see that
+// it is a regular file, one read of `count` bytes, both closed.
 void bareOpenRead(const std::string& path, std::uint8_t* buffer, std::size_t count);
 
 // A new file beside `target`, one write of `bytes`, fsync, close, rename over

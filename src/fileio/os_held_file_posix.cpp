@@ -165,8 +165,8 @@ Attempt HeldFile::State::throughNewFile(const struct stat& original,
 
 void HeldFile::State::inPlace(const std::vector<std::uint8_t>& contents,
                               const std::function<void()>& beforeInPlace) {
-    checkStillHeld();
     beforeInPlace();
+    checkStillHeld();
     file.seek(0);
     touched = true;
     file.writeExact(contents.data(), contents.size());

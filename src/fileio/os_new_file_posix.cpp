@@ -93,16 +93,15 @@ bool isLeftoverOfKilledSave(const std::string& name) {
            process <= 0x7fffffffUL && processIsGone(static_cast<pid_t>(process));
 }
 
+// Not through the fault hook: a tidying that never fails anything has no
+// failure to test.
 void removeLeftoversOfKilledSaves(int folder) {
     const int listed = ::fcntl(folder, F_DUPFD_CLOEXEC, 0);
     if (listed == -1)
         return;
     const auto closeFolder = [](DIR* open) { ::closedir(open); };
-    std::unique_ptr<DIR, decltype(closeFolder)> dir(nullptr, closeFolder);
-    if (systemCall(Call::ListFolder, [&] {
-            dir.reset(::fdopendir(listed));
-            return dir ? 0 : -1;
-        }) == -1) {
+    std::unique_ptr<DIR, decltype(closeFolder)> dir(::fdopendir(listed), closeFolder);
+    if (!dir) {
         ::close(listed);
         return;
     }
@@ -112,8 +111,7 @@ void removeLeftoversOfKilledSaves(int folder) {
         if (isLeftoverOfKilledSave(entry->d_name))
             leftovers.emplace_back(entry->d_name);
     }
-    for (const std::string& name : leftovers)
-        systemCall(Call::Remove, [&] { return ::unlinkat(folder, name.c_str(), 0); });
+    for (const std::string& name : leftovers) ::unlinkat(folder, name.c_str(), 0);
 }
 
 std::optional<NewFile> createNewFile(int folder, unsigned mode, NewFileKind kind,

@@ -167,8 +167,7 @@ TEST_F(SaveCharacterTest, FolderRefusingNewFilesGetsTheBytesInPlace) {
 // backups); the replace's Stat (kind, mode, owner), ListAttributes and
 // GetAttribute of the original, CreateTemp, Write..., Chown, ListAttributes of
 // the new file, RemoveAttribute, SetAttribute, Chmod, Sync, Link, Lease and
-// Stat (still the same file), Rename, then SyncFolder, ListFolder (leftovers)
-// and Close. In place it makes Lease, Stat, Seek, Write..., Sync on the held
+// Stat (still the same file), Rename, then SyncFolder and Close. In place it makes Lease, Stat, Seek, Write..., Sync on the held
 // file, after the backup's Open, Sync, Close, SyncFolder. Any failure, the
 // access steps' included (ENOSPC is no lack of support), leaves the original.
 TEST_F(SaveCharacterTest, FailureAtAnyStepBeforeTheRenameLeavesTheOriginal) {

@@ -216,8 +216,8 @@ TEST(SaveLimits, FileDeeperThanAnyPathLimitOpensAndSaves) {
     EXPECT_EQ(namesIn(dir.path()), Names{});
 }
 
-// The editor's own hidden names beside the file, from saves killed on this
-// host, go at the next save; those of a process that still runs, of another
+// The editor's own hidden names beside the file and among its backups, from
+// saves killed on this host, go at the next save; those of a process that still runs, of another
 // host, or of any other pattern stay.
 TEST(SaveLeftovers, HiddenFilesOfKilledSavesOnThisHostAreRemoved) {
     const testsupport::ScratchDataHome dataHome;
@@ -239,8 +239,13 @@ TEST(SaveLeftovers, HiddenFilesOfKilledSavesOnThisHostAreRemoved) {
     const std::string killed = hidden(hostPart, gone, "3");
     const Names kept = {hidden(hostPart, ::getppid(), "0"), hidden("elsewhere", gone, "1"),
                         hidden(hostPart, gone, "zz"), ".hero.chr.swp"};
+    // Beside the file and among its backups alike.
+    const std::string backups = dataHome.backupsOf("hero.chr");
+    fs::create_directories(backups);
     for (const std::string& name : kept) testsupport::writeFileBytes(dir.file(name), {1});
     testsupport::writeFileBytes(dir.file(killed), {1});
+    testsupport::writeFileBytes(backups + "/" + killed, {1});
+    testsupport::writeFileBytes(backups + "/" + kept[0], {1});
     CharacterImage image;
     ASSERT_EQ(testsupport::readOutcome(path, &image), "read");
     image.SkillBlock[0] = 5;
@@ -249,6 +254,9 @@ TEST(SaveLeftovers, HiddenFilesOfKilledSavesOnThisHostAreRemoved) {
     expected.push_back("hero.chr");
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(namesIn(dir.path()), expected);
+    const Names inBackups = namesIn(backups);
+    EXPECT_EQ(std::count(inBackups.begin(), inBackups.end(), killed), 0);
+    EXPECT_EQ(std::count(inBackups.begin(), inBackups.end(), kept[0]), 1);
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ enum class Call {
     SyncFolder,       // fsync of the folder after the rename
     Remove,           // discarding a new file after a failure, or an old backup
     MakeFolder,       // one level of a folder that does not exist yet
-    ListFolder,       // the names in a folder (backups, leftovers of killed saves)
+    ListFolder,       // the names in a folder
     OpenFolder,       // a folder opened: of the backups (its owner, mode and name limit read),
                       // or the one a file to read or save lies in, a long path piece by piece
 };
