@@ -36,8 +36,13 @@ void bareOpenRead(const std::string& path, std::uint8_t* buffer, std::size_t cou
     if (dir < 0 || ::flock(dir, LOCK_SH | LOCK_NB) != 0) {
         throwSystemError("lock " + folder);
     }
-    const int fd = ::openat(dir, path.c_str() + slash + 1,
-                            O_RDWR | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW);
+    // A symbolic link at the name would be followed relative to this folder.
+    const char* name = path.c_str() + slash + 1;
+    struct stat link {};
+    if (::fstatat(dir, name, &link, AT_SYMLINK_NOFOLLOW) != 0 || S_ISLNK(link.st_mode)) {
+        throwSystemError("fstatat " + path);
+    }
+    const int fd = ::openat(dir, name, O_RDWR | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW);
     if (fd < 0) {
         throwSystemError("open " + path);
     }

@@ -9,9 +9,10 @@
 
 namespace bench {
 
-// The file's folder opened and locked shared (flock), the file opened in it
-// (read and write, never waiting, no controlling terminal), fstat to see that
-// it is a regular file, one read of `count` bytes, both closed.
+// The file's folder opened and locked shared (flock), the name looked at for
+// a symbolic link (fstatat), the file opened in it (read and write, never
+// waiting, no controlling terminal), fstat to see that it is a regular file,
+// one read of `count` bytes, both closed.
 void bareOpenRead(const std::string& path, std::uint8_t* buffer, std::size_t count);
 
 // A new file beside `target`, one write of `bytes`, fsync, close, rename over
