@@ -51,13 +51,14 @@ std::vector<std::uint8_t> readHeldBytes(fileio::HeldFile& held) {
     return held.file().readToEnd();
 }
 
-void replaceWithBackup(fileio::HeldFile& held, const std::vector<std::uint8_t>& before,
-                       const std::vector<std::uint8_t>& after) {
+void replaceWithBackup(fileio::HeldFile& held, std::vector<std::uint8_t>& bytes,
+                       const std::function<void(std::vector<std::uint8_t>&)>& change) {
     // Before the backup: a file another program holds open is not saved at all.
     held.keepOthersOut();
-    Backup backup = Backup::take(held.path(), before);
+    Backup backup = Backup::take(held.path(), bytes);
     try {
-        held.replace(after, [&] { backup.makeDurable(); });
+        change(bytes);
+        held.replace(bytes, [&] { backup.makeDurable(); });
         held.close();
     } catch (...) {
         if (!held.originalTouched()) {

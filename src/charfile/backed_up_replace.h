@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,12 +25,14 @@ void refuseTooLarge(const fileio::File& file);
 // Every byte of the held file, after refuseTooLarge.
 std::vector<std::uint8_t> readHeldBytes(fileio::HeldFile& held);
 
-// Takes the write lease, backs up `before` (the file's bytes now) and replaces
-// the held file with `after`. A failure before the file was touched takes away
-// the backup this call wrote; one after it raises EFileMayBeDamaged, naming
-// the backup. Old backups are pruned only after success.
-void replaceWithBackup(fileio::HeldFile& held, const std::vector<std::uint8_t>& before,
-                       const std::vector<std::uint8_t>& after);
+// Takes the write lease, backs up `bytes` (the file's bytes now), lets
+// `change` make them the new content, and replaces the held file with them:
+// changed in place after the backup, so that a large file is not copied. A
+// failure before the file was touched takes away the backup this call wrote;
+// one after it raises EFileMayBeDamaged, naming the backup. Old backups are
+// pruned only after success.
+void replaceWithBackup(fileio::HeldFile& held, std::vector<std::uint8_t>& bytes,
+                       const std::function<void(std::vector<std::uint8_t>&)>& change);
 
 // What the file layer declines (another saver, another program, another file
 // at the path), as ECharacterFileError with the user's message.

@@ -168,14 +168,14 @@ CharacterImage SaveCharacter(const std::string& path, const CharacterImage& imag
         auto held = fileio::HeldFile::open(path, fileio::Hold::Save);
         auto bytes = readHeldBytes(held);
         checkUnchangedSinceSeen(bytes, image);
-        const std::vector<std::uint8_t> before = bytes;
-        for (Region region : kSavedRegions) {
-            const Extent extent = extentOf(region, image);
-            encodeRegion(
-                region, image,
-                std::span(bytes).subspan(static_cast<std::size_t>(extent.offset), extent.size));
-        }
-        replaceWithBackup(held, before, bytes);
+        replaceWithBackup(held, bytes, [&](std::vector<std::uint8_t>& put) {
+            for (Region region : kSavedRegions) {
+                const Extent extent = extentOf(region, image);
+                encodeRegion(
+                    region, image,
+                    std::span(put).subspan(static_cast<std::size_t>(extent.offset), extent.size));
+            }
+        });
         CharacterImage saved = image;
         saved.SeenBytes.assign(bytes.begin(),
                                bytes.begin() + static_cast<std::ptrdiff_t>(endOfLastRegion(image)));

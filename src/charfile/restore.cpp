@@ -123,8 +123,8 @@ BackupEntry restoreHeld(const std::string& path, const std::optional<std::string
     ReadCharacterBytes(bytes);
     if (!current)
         createFrom(path, bytes);
-    else if (*current != bytes)
-        replaceWithBackup(*held, *current, bytes);
+    else if (auto now = *current; now != bytes)
+        replaceWithBackup(*held, now, [&](std::vector<std::uint8_t>& put) { put = bytes; });
     return chosen->entry;
 }
 

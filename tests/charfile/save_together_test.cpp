@@ -149,7 +149,7 @@ TEST_F(SaveBesideAnOpen, FileHeldOpenByAnotherProgramIsRefusedBeforeTheBackup) {
 }
 
 // An open between the lease and the commit breaks the lease: the save stops
-// there, the file untouched.
+// there, the file untouched and its backup gone again.
 TEST_F(SaveBesideAnOpen, FileOpenedWhileBeingSavedStopsTheSaveBeforeTheCommit) {
     int opened = -1;
     int openError = 0;
@@ -170,6 +170,8 @@ TEST_F(SaveBesideAnOpen, FileOpenedWhileBeingSavedStopsTheSaveBeforeTheCommit) {
     EXPECT_EQ(openError, EWOULDBLOCK);
     EXPECT_EQ(readFileBytes(path), builder.bytes());
     EXPECT_EQ(dir.entries(), std::vector<std::string>{"hero.chr"});
+    // The backup it wrote is taken away again: the file was never touched.
+    EXPECT_EQ(testsupport::namesIn(dataHome.backupsOf("hero.chr")), std::vector<std::string>{});
 }
 
 }  // namespace
