@@ -1,8 +1,8 @@
 #include "charfile/backup.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <optional>
 #include <utility>
 
@@ -18,11 +18,6 @@ constexpr unsigned kBackupMode = 0600;
 constexpr const char* kOriginSuffix = ".origin";
 // A recorded path is never longer than this; more is not an origin file.
 constexpr std::size_t kLongestOrigin = 1 << 20;
-
-std::string lastPart(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 struct Order {
     std::string time;
@@ -79,7 +74,7 @@ std::string shortHash(const std::string& text) {
 }
 
 std::string dataHome() {
-    return dataHomeFrom(std::getenv("XDG_DATA_HOME"), fileio::homeFolder());
+    return fileio::dataFolder();
 }
 
 // The level a name refers to must be a child of its folder.
@@ -100,10 +95,6 @@ std::vector<std::string> backupNamesBehind(std::vector<std::string> names) {
 
 }  // namespace
 
-std::string dataHomeFrom(const char* xdgDataHome, const std::string& home) {
-    return xdgDataHome && xdgDataHome[0] == '/' ? std::string(xdgDataHome) : home + "/.local/share";
-}
-
 std::string backupFolderName(const std::string& fileName, std::size_t nameLimit) {
     const std::string hash = "~" + shortHash(fileName);
     if (fileName.size() <= nameLimit || nameLimit <= hash.size())
@@ -115,14 +106,9 @@ std::string backupFolderName(const std::string& fileName, std::size_t nameLimit)
     return fileName.substr(0, keep) + hash;
 }
 
-std::string backupFolderFrom(const char* xdgDataHome, const std::string& home,
-                             const std::string& openedPath, std::size_t nameLimit) {
-    return dataHomeFrom(xdgDataHome, home) + "/duskmarrow-editor/backups/" +
-           backupFolderName(lastPart(openedPath), nameLimit);
-}
-
 std::string backupFolderFor(const std::string& openedPath) {
-    return backupFolderFrom(std::getenv("XDG_DATA_HOME"), fileio::homeFolder(), openedPath);
+    return dataHome() + "/duskmarrow-editor/backups/" +
+           backupFolderName(fileio::fileNameOf(openedPath), 255);
 }
 
 std::string backupOrigin(const std::string& openedPath) {
@@ -130,27 +116,36 @@ std::string backupOrigin(const std::string& openedPath) {
 }
 
 std::string backupName(std::time_t when, int attempt) {
-    std::tm utc{};
-    ::gmtime_r(&when, &utc);
+    // The calendar of <chrono>, not gmtime_r, which not every C library has.
+    using namespace std::chrono;
+    const auto time = floor<seconds>(system_clock::from_time_t(when));
+    const auto day = floor<days>(time);
+    const year_month_day date{day};
+    const hh_mm_ss clock{time - day};
     char text[32];
-    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
-    return attempt <= 1 ? text : text + ("-" + std::to_string(attempt));
+    std::snprintf(text, sizeof text, "%04d%02u%02uT%02d%02d%02dZ", static_cast<int>(date.year()),
+                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
+                  static_cast<int>(clock.hours().count()),
+                  static_cast<int>(clock.minutes().count()),
+                  static_cast<int>(clock.seconds().count()));
+    std::string name = text;
+    if (attempt > 1)
+        name.append(1, '-').append(std::to_string(attempt));
+    return name;
 }
 
 std::optional<std::time_t> backupTime(const std::string& name) {
     if (!orderOf(name))
         return std::nullopt;
-    std::tm utc{};
     const auto field = [&](std::size_t from, std::size_t count) {
         return std::stoi(name.substr(from, count));
     };
-    utc.tm_year = field(0, 4) - 1900;
-    utc.tm_mon = field(4, 2) - 1;
-    utc.tm_mday = field(6, 2);
-    utc.tm_hour = field(9, 2);
-    utc.tm_min = field(11, 2);
-    utc.tm_sec = field(13, 2);
-    return ::timegm(&utc);
+    using namespace std::chrono;
+    const year_month_day date{year{field(0, 4)}, month{static_cast<unsigned>(field(4, 2))},
+                              day{static_cast<unsigned>(field(6, 2))}};
+    const auto time =
+        sys_days{date} + hours{field(9, 2)} + minutes{field(11, 2)} + seconds{field(13, 2)};
+    return system_clock::to_time_t(time_point_cast<system_clock::duration>(time));
 }
 
 std::string originFileOf(const std::string& backupName) {
@@ -204,7 +199,8 @@ std::optional<fileio::Folder> openBackupFolder(const std::string& openedPath) {
         }
         if (!level)
             return std::nullopt;
-        const std::string name = backupFolderName(lastPart(openedPath), level->nameLimit());
+        const std::string name =
+            backupFolderName(fileio::fileNameOf(openedPath), level->nameLimit());
         folder = level->pathOf(name);
         checkFolderName(name);
         return level->openPrivate(name);
@@ -251,7 +247,7 @@ fileio::Folder makeBackupFolder(const std::string& openedPath) {
     fileio::Folder level = fileio::Folder::make(dataHome(), kFolderMode);
     for (const char* name : {"duskmarrow-editor", "backups"})
         level = level.makePrivate(name, kFolderMode);
-    const std::string name = backupFolderName(lastPart(openedPath), level.nameLimit());
+    const std::string name = backupFolderName(fileio::fileNameOf(openedPath), level.nameLimit());
     checkFolderName(name);
     return level.makePrivate(name, kFolderMode);
 }

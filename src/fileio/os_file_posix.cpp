@@ -13,11 +13,6 @@ namespace fileio {
 
 namespace {
 
-FaultHook& faultHook() {
-    static FaultHook hook;
-    return hook;
-}
-
 bool folderExists(const std::string& path) {
     const auto slash = path.find_last_of('/');
     const std::string folder =
@@ -27,15 +22,6 @@ bool folderExists(const std::string& path) {
 }
 
 }  // namespace
-
-void setFaultHook(FaultHook hook) {
-    faultHook() = std::move(hook);
-}
-
-std::optional<Fault> consultFaultHook(Call call) {
-    const auto& hook = faultHook();
-    return hook ? hook(call) : std::nullopt;
-}
 
 int errorCodeFromErrno(int error, const std::string& path) {
     if (path.empty())
@@ -71,6 +57,10 @@ int errorCodeFromErrno(int error, const std::string& path) {
     }
 }
 
+int errorCodeFromSystem(long error, const std::string& path) {
+    return errorCodeFromErrno(static_cast<int>(error), path);
+}
+
 void raiseFromErrno(int error, const std::string& path) {
     throw EInOutError(errorCodeFromErrno(error, path));
 }
@@ -80,29 +70,6 @@ int closeDescriptor(int fd) {
     const int result = ::close(fd);
     const int error = fault && fault->error != 0 ? fault->error : (result == -1 ? errno : 0);
     return error == EINTR ? 0 : error;
-}
-
-File::File(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
-
-File::File(File&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)),
-      path_(std::move(other.path_)),
-      sizeAtOpen_(other.sizeAtOpen_) {}
-
-File& File::operator=(File&& other) noexcept {
-    if (this != &other) {
-        closeQuietly();
-        fd_ = std::exchange(other.fd_, -1);
-        path_ = std::move(other.path_);
-        sizeAtOpen_ = other.sizeAtOpen_;
-    }
-    return *this;
-}
-
-File::~File() {
-    // Only reached with the file still open when another error is on its way
-    // out; that error is the one to report.
-    closeQuietly();
 }
 
 void File::closeQuietly() noexcept {
@@ -138,47 +105,12 @@ void File::seek(std::int64_t offset) {
         raiseFromErrno(errno, path_);
 }
 
-void File::readExact(void* buffer, std::size_t count) {
-    if (readUpTo(buffer, count) != count)
-        throw EInOutError(100);
-}
-
-std::size_t File::readUpTo(void* buffer, std::size_t count) {
-    auto* bytes = static_cast<char*>(buffer);
-    std::size_t done = 0;
-    while (done < count) {
-        const std::size_t got = readOnce(bytes + done, count - done);
-        if (got == 0)
-            break;
-        done += got;
-    }
-    return done;
-}
-
 std::size_t File::readOnce(void* buffer, std::size_t count) {
     const ssize_t got =
         transferCall(Call::Read, count, [&](std::size_t n) { return ::read(fd_, buffer, n); });
     if (got == -1)
         raiseFromErrno(errno, path_);
     return static_cast<std::size_t>(got);
-}
-
-std::vector<std::uint8_t> File::readToEnd() {
-    // The first piece holds the whole file as the open found it: growing the
-    // buffer 4 KiB at a time touched fresh memory on every save and made a large
-    // file's save cost many times its write. Later pieces only for a file that
-    // grows meanwhile.
-    std::size_t chunk = static_cast<std::size_t>(sizeAtOpen_) + 1;
-    std::vector<std::uint8_t> bytes;
-    for (;;) {
-        const std::size_t had = bytes.size();
-        bytes.resize(had + chunk);
-        const std::size_t got = readUpTo(bytes.data() + had, chunk);
-        bytes.resize(had + got);
-        if (got < chunk)
-            return bytes;
-        chunk = 4096;
-    }
 }
 
 void File::writeExact(const void* buffer, std::size_t count) {

@@ -362,4 +362,14 @@ std::string homeFolder() {
     return user && user->pw_dir ? user->pw_dir : "";
 }
 
+std::string dataFolder() {
+    if (const char* data = std::getenv("XDG_DATA_HOME"); data && data[0] == '/')
+        return data;
+    return homeFolder() + "/.local/share";
+}
+
+std::string fileNameOf(const std::string& path) {
+    return path.substr(path.find_last_of('/') + 1);
+}
+
 }  // namespace fileio

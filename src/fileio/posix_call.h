@@ -58,6 +58,8 @@ ssize_t transferCall(Call call, std::size_t count, Fn&& transfer) {
 // interrupted close counts as done. Returns 0 or the errno of the failure.
 int closeDescriptor(int fd);
 
+// The runtime's error code for an errno (errorCodeFromSystem in fault_hook.h).
+int errorCodeFromErrno(int error, const std::string& path);
 [[noreturn]] void raiseFromErrno(int error, const std::string& path);
 
 class FileFactory {

@@ -25,20 +25,18 @@ using Names = std::vector<std::string>;
 
 namespace {
 
-TEST(BackupFolder, FollowsXdgDataHomeOnlyWhenAbsoluteAndTakesTheLastPartOfThePath) {
+TEST(BackupFolder, IsUnderTheDataFolderNamedByTheLastPartOfThePath) {
+    const testsupport::ScratchDataHome dataHome;
     const struct {
-        const char* xdg;
         const char* opened;
         const char* folder;
     } cases[] = {
-        {"/data", "/saves/hero.chr", "/data/duskmarrow-editor/backups/hero.chr"},
-        {"relative/data", "/saves/hero.chr",
-         "/home/p/.local/share/duskmarrow-editor/backups/hero.chr"},
-        {"", "hero.chr", "/home/p/.local/share/duskmarrow-editor/backups/hero.chr"},
-        {nullptr, "../a b/Held.chr", "/home/p/.local/share/duskmarrow-editor/backups/Held.chr"},
+        {"/saves/hero.chr", "hero.chr"},
+        {"hero.chr", "hero.chr"},
+        {"../a b/Held.chr", "Held.chr"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(charfile::backupFolderFrom(c.xdg, "/home/p", c.opened), c.folder) << c.opened;
+        EXPECT_EQ(charfile::backupFolderFor(c.opened), dataHome.backupsOf(c.folder)) << c.opened;
 }
 
 TEST(BackupName, IsTheUtcTimeThenASuffixFromTwo) {

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <climits>
 
 #include "character_file_builder.h"
 #include "charfile/character_file.h"
 #include "charfile/errors.h"
+#include "device_error.h"
 #include "fault_injector.h"
 #include "io_error_code.h"
 #include "temp_dir.h"
@@ -153,7 +153,7 @@ TEST_F(ReadCharacterTest, FileThatCannotBeReadGivesItsCode) {
     EXPECT_EQ(ioErrorCode([&] { ReadCharacter(""); }), 3);
     CharacterFileBuilder().writeTo(path);
     testsupport::FaultInjector faults;
-    faults.fail(fileio::Call::Read, 0, testsupport::failWith(EIO));
+    faults.fail(fileio::Call::Read, 0, testsupport::failWith(testsupport::deviceError()));
     EXPECT_EQ(ioErrorCode([&] { ReadCharacter(path); }), 31);
 }
 

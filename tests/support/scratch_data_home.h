@@ -1,5 +1,6 @@
-// Points XDG_DATA_HOME at a fresh scratch folder for as long as it lives, so
-// that the backups every save makes never land in the machine's own data folder.
+// Points the data folder (XDG_DATA_HOME; on Windows the file layer's seam) at a
+// fresh scratch folder for as long as it lives, so that the backups every save
+// makes never land in the machine's own data folder.
 #pragma once
 
 #include <filesystem>

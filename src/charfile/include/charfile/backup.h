@@ -1,7 +1,8 @@
 // The copy of a character file that every save keeps before it changes the
-// file: in $XDG_DATA_HOME/duskmarrow-editor/backups/<file name>/, named by the
-// UTC time of the save, beside a "<backup>.origin" file that holds the path it
-// was taken from; the newest 20 of a file name kept.
+// file: in <data folder>/duskmarrow-editor/backups/<file name>/ (the data
+// folder is fileio::dataFolder()), named by the UTC time of the save, beside a
+// "<backup>.origin" file that holds the path it was taken from; the newest 20
+// of a file name kept.
 #pragma once
 
 #include <cstdint>
@@ -16,18 +17,14 @@ namespace charfile {
 
 inline constexpr std::size_t kBackupsKept = 20;
 
-// The data home: XDG_DATA_HOME when absolute, else `home`/.local/share.
-std::string dataHomeFrom(const char* xdgDataHome, const std::string& home);
-
 // The name of the backup folder for files named `fileName`: the name itself,
 // or, when longer than `nameLimit` bytes, cut at a character boundary (any byte
 // when it is not UTF-8) and followed by "~" and a hash of the whole name.
 std::string backupFolderName(const std::string& fileName, std::size_t nameLimit);
 
-// The folder for files named like the last part of `openedPath`.
+// The folder for files named like the last part of `openedPath`, its name cut
+// as for a file system that takes 255 bytes.
 std::string backupFolderFor(const std::string& openedPath);
-std::string backupFolderFrom(const char* xdgDataHome, const std::string& home,
-                             const std::string& openedPath, std::size_t nameLimit = 255);
 
 // What a backup records as the path it was taken from: the opened path made
 // absolute without resolving links (fileio::absolutePath).

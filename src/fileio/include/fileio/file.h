@@ -1,5 +1,6 @@
 // The operating system's file services, knowing nothing of characters. The only
-// place that sees errno; a Windows build replaces the implementation alone.
+// place that sees errno or GetLastError(); each platform has its own
+// implementation behind this one interface.
 // Every failure raises EInOutError (io_error.h).
 #pragma once
 
@@ -12,15 +13,9 @@
 
 namespace fileio {
 
-// The runtime's error code for an errno of a call on `path`: ENOENT 2 (3 when the
-// folder does not exist either), ENOTDIR ENAMETOOLONG ELOOP and an empty path 3,
-// EMFILE ENFILE 4, EACCES EPERM EROFS EISDIR 5, ETXTBSY 32, EAGAIN 33,
-// ENOSPC EDQUOT EFBIG 112, everything else 31.
-int errorCodeFromErrno(int error, const std::string& path);
-
 // An open regular file. Opening never creates, never waits (a pipe or a device
 // is refused with code 5 before a byte is read); every failure raises
-// EInOutError with the code of errorCodeFromErrno. close() reports its result;
+// EInOutError with the runtime's code for the system's error. close() reports its result;
 // the destructor closes silently and is meant only for the way out of a failure.
 class File final {
   public:
@@ -111,7 +106,14 @@ class HeldFile final {
     std::unique_ptr<State> state_;
 };
 
-// $HOME when it is an absolute path, else the user's home in the user database.
+// $HOME when it is an absolute path, else the user's home in the user database;
+// on Windows the user's profile folder.
 std::string homeFolder();
+// Where the user's programs keep their data: $XDG_DATA_HOME when it is an
+// absolute path, else ~/.local/share; on Windows the local application data
+// folder (FOLDERID_LocalAppData).
+std::string dataFolder();
+// The last part of `path`: after its last "/" (on Windows "/" or "\\").
+std::string fileNameOf(const std::string& path);
 
 }  // namespace fileio

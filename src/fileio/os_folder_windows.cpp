@@ -1,0 +1,442 @@
+// Folders and files that are written once under a name of their own: what the
+// backups need from the system.
+#include <windows.h>
+// After windows.h, which they need.
+#include <aclapi.h>
+#include <knownfolders.h>
+#include <shlobj.h>
+
+#include <atomic>
+#include <cstdio>
+#include <memory>
+#include <utility>
+
+#include "fileio/file.h"
+#include "fileio/folder.h"
+#include "fileio/io_error.h"
+#include "fileio/win32_path.h"
+#include "win32_call.h"
+
+namespace fileio {
+
+namespace {
+
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+std::string parentOf(const std::string& folder) {
+    const auto separator = folder.find_last_of("/\\");
+    if (separator == std::string::npos || separator == 0)
+        return {};
+    const std::string parent = folder.substr(0, separator);
+    // "C:" alone is no folder to make.
+    return parent.size() == 2 && parent[1] == ':' ? std::string{} : parent;
+}
+
+bool makeFolder(const std::string& folder) {
+    const std::wstring name = win32Path(folder);
+    return win32Call(Call::MakeFolder, [&] { return ::CreateDirectoryW(name.c_str(), nullptr); });
+}
+
+void makeFolders(const std::string& folder) {
+    // The deepest level first: it usually exists, and then this is one call.
+    if (makeFolder(folder) || ::GetLastError() == ERROR_ALREADY_EXISTS)
+        return;
+    if (::GetLastError() != ERROR_PATH_NOT_FOUND || parentOf(folder).empty())
+        raiseLastError(folder);
+    makeFolders(parentOf(folder));
+    if (!makeFolder(folder) && ::GetLastError() != ERROR_ALREADY_EXISTS)
+        raiseLastError(folder);
+}
+
+// Held without sharing deletion, a folder can be neither renamed nor removed
+// while the backups work in it: Windows' stand-in for names relative to an open
+// folder. A reparse point (a link) is opened as itself, not followed.
+HANDLE openFolder(const std::string& path, bool followLinks) {
+    const std::wstring name = win32Path(path);
+    HANDLE handle = INVALID_HANDLE_VALUE;
+    win32Call(Call::OpenFolder, [&] {
+        handle = ::CreateFileW(
+            name.c_str(), GENERIC_READ | READ_CONTROL, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+            OPEN_EXISTING,
+            FILE_FLAG_BACKUP_SEMANTICS | (followLinks ? 0 : FILE_FLAG_OPEN_REPARSE_POINT), nullptr);
+        return handle != INVALID_HANDLE_VALUE;
+    });
+    return handle;
+}
+
+bool isMissing(DWORD error) {
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+}
+
+struct LocalFreer {
+    void operator()(void* memory) const { ::LocalFree(memory); }
+};
+
+std::vector<std::uint8_t> tokenPart(TOKEN_INFORMATION_CLASS which) {
+    HANDLE token = nullptr;
+    std::vector<std::uint8_t> part;
+    if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &token))
+        return part;
+    DWORD size = 0;
+    ::GetTokenInformation(token, which, nullptr, 0, &size);
+    part.resize(size);
+    if (!::GetTokenInformation(token, which, part.data(), size, &size))
+        part.clear();
+    ::CloseHandle(token);
+    return part;
+}
+
+bool isWellKnown(PSID sid, WELL_KNOWN_SID_TYPE type) {
+    return ::IsWellKnownSid(sid, type) != 0;
+}
+
+// The user's own: owned by the user (or by the owner the user's token gives
+// new objects, such as the administrators), and no ACE lets anyone else but
+// the system and the administrators add, remove or re-permit its files.
+bool privateToUser(HANDLE folder) {
+    PSID owner = nullptr;
+    PACL dacl = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (::GetSecurityInfo(folder, SE_FILE_OBJECT,
+                          OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION, &owner, nullptr,
+                          &dacl, nullptr, &descriptor) != ERROR_SUCCESS)
+        return false;
+    const std::unique_ptr<void, LocalFreer> freeing(descriptor);
+    const auto user = tokenPart(TokenUser);
+    const auto defaultOwner = tokenPart(TokenOwner);
+    if (user.empty())
+        return false;
+    const PSID userSid = reinterpret_cast<const TOKEN_USER*>(user.data())->User.Sid;
+    const PSID ownerSid = defaultOwner.empty()
+                              ? userSid
+                              : reinterpret_cast<const TOKEN_OWNER*>(defaultOwner.data())->Owner;
+    if (!owner || (!::EqualSid(owner, userSid) && !::EqualSid(owner, ownerSid)))
+        return false;
+    if (!dacl)
+        return false;  // no DACL: everyone may do everything
+    constexpr ACCESS_MASK kChanges = FILE_ADD_FILE | FILE_ADD_SUBDIRECTORY | FILE_DELETE_CHILD |
+                                     DELETE | WRITE_DAC | WRITE_OWNER | GENERIC_WRITE | GENERIC_ALL;
+    for (DWORD index = 0; index < dacl->AceCount; ++index) {
+        ACE_HEADER* header = nullptr;
+        if (!::GetAce(dacl, index, reinterpret_cast<void**>(&header)))
+            return false;
+        if (header->AceType != ACCESS_ALLOWED_ACE_TYPE || (header->AceFlags & INHERIT_ONLY_ACE))
+            continue;
+        const auto* ace = reinterpret_cast<const ACCESS_ALLOWED_ACE*>(header);
+        const PSID sid = const_cast<DWORD*>(&ace->SidStart);
+        if ((ace->Mask & kChanges) == 0 || ::EqualSid(sid, userSid) || ::EqualSid(sid, ownerSid) ||
+            isWellKnown(sid, WinLocalSystemSid) || isWellKnown(sid, WinBuiltinAdministratorsSid) ||
+            isWellKnown(sid, WinCreatorOwnerSid))
+            continue;
+        return false;
+    }
+    return true;
+}
+
+// A new file complete under a hidden name, so that its final name never
+// shows a part of it.
+std::wstring writeHidden(const std::string& folder, const std::vector<std::uint8_t>& contents) {
+    static std::atomic<unsigned> counter{0};
+    for (int attempt = 0;; ++attempt) {
+        wchar_t name[48];
+        std::swprintf(name, 48, L"\\.new.%lx.%x", ::GetCurrentProcessId(), counter.fetch_add(1));
+        const std::wstring path = win32Path(folder) + name;
+        HANDLE handle = INVALID_HANDLE_VALUE;
+        if (!win32Call(Call::CreateTemp, [&] {
+                handle = ::CreateFileW(path.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
+                                       FILE_ATTRIBUTE_HIDDEN, nullptr);
+                return handle != INVALID_HANDLE_VALUE;
+            })) {
+            if (::GetLastError() == ERROR_FILE_EXISTS && attempt < 100)
+                continue;
+            raiseLastError(folder);
+        }
+        File file = FileFactory::adopt(handle, folder);
+        try {
+            file.writeExact(contents.data(), contents.size());
+            file.close();
+        } catch (const EInOutError&) {
+            file.closeQuietly();
+            ::DeleteFileW(path.c_str());
+            throw;
+        }
+        return path;
+    }
+}
+
+// The hidden file under the first free of the names; false: none was free.
+bool nameHidden(const std::wstring& hidden, const std::string& folder,
+                const std::function<std::string(int)>& nameFor, int attempts, std::string& given) {
+    for (int attempt = 1; attempt <= attempts; ++attempt) {
+        const std::string name = nameFor(attempt);
+        const std::wstring target = win32Path(folder + "\\" + name);
+        if (win32Call(Call::Link, [&] {
+                return ::MoveFileExW(hidden.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH);
+            })) {
+            // Shown under its name, no longer hidden.
+            ::SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_NORMAL);
+            given = name;
+            return true;
+        }
+        const DWORD error = ::GetLastError();
+        if (error != ERROR_ALREADY_EXISTS && error != ERROR_FILE_EXISTS) {
+            ::DeleteFileW(hidden.c_str());
+            raiseFromWin32(error, folder);
+        }
+    }
+    ::DeleteFileW(hidden.c_str());
+    return false;
+}
+
+}  // namespace
+
+EFolderNotPrivate::EFolderNotPrivate(std::string path)
+    : Error(ioErrorMessage(5)), path_(std::move(path)) {}
+
+Folder::Folder(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+
+Folder::Folder(Folder&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), path_(std::move(other.path_)) {}
+
+Folder& Folder::operator=(Folder&& other) noexcept {
+    if (this != &other) {
+        if (fd_ != -1)
+            ::CloseHandle(handleOf(fd_));
+        fd_ = std::exchange(other.fd_, -1);
+        path_ = std::move(other.path_);
+    }
+    return *this;
+}
+
+Folder::~Folder() {
+    if (fd_ != -1)
+        ::CloseHandle(handleOf(fd_));
+}
+
+Folder Folder::make(const std::string& path, unsigned) {
+    // The mode has no meaning here: a new folder inherits its parent's DACL.
+    makeFolders(path);
+    auto folder = openExisting(path);
+    if (!folder)
+        raiseFromWin32(ERROR_PATH_NOT_FOUND, path);
+    return std::move(*folder);
+}
+
+std::optional<Folder> Folder::openExisting(const std::string& path) {
+    const HANDLE handle = openFolder(path, true);
+    if (handle == INVALID_HANDLE_VALUE && isMissing(::GetLastError()))
+        return std::nullopt;
+    if (handle == INVALID_HANDLE_VALUE)
+        raiseLastError(path);
+    return Folder(descriptorOf(handle), path);
+}
+
+std::optional<Folder> Folder::openPrivate(const std::string& name) const {
+    const std::string path = pathOf(name);
+    const HANDLE handle = openFolder(path, false);
+    if (handle == INVALID_HANDLE_VALUE && isMissing(::GetLastError()))
+        return std::nullopt;
+    if (handle == INVALID_HANDLE_VALUE)
+        raiseLastError(path);
+    Folder folder(descriptorOf(handle), path);
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!win32Call(Call::OpenFolder, [&] { return ::GetFileInformationByHandle(handle, &info); }))
+        raiseLastError(path);
+    // A link in its place could lead anywhere: as good as another's folder.
+    if ((info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) ||
+        !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || !privateToUser(handle))
+        throw EFolderNotPrivate(path);
+    return folder;
+}
+
+Folder Folder::makePrivate(const std::string& name, unsigned) const {
+    if (!makeFolder(pathOf(name)) && ::GetLastError() != ERROR_ALREADY_EXISTS)
+        raiseLastError(pathOf(name));
+    auto folder = openPrivate(name);
+    if (!folder)
+        raiseFromWin32(ERROR_PATH_NOT_FOUND, pathOf(name));
+    return std::move(*folder);
+}
+
+std::string Folder::pathOf(const std::string& name) const {
+    return path_ + "\\" + name;
+}
+
+std::size_t Folder::nameLimit() const {
+    // In UTF-16 units; the longest UTF-8 name of that many is three bytes each,
+    // so the byte count stays within it wherever the name is cut.
+    DWORD limit = 0;
+    if (!win32Call(Call::OpenFolder, [&] {
+            return ::GetVolumeInformationByHandleW(handleOf(fd_), nullptr, 0, nullptr, &limit,
+                                                   nullptr, nullptr, 0);
+        }))
+        return 255;
+    return limit > 0 ? limit : 255;
+}
+
+std::vector<std::string> Folder::list() const {
+    const std::wstring pattern = win32Path(path_) + L"\\*";
+    WIN32_FIND_DATAW entry{};
+    HANDLE search = INVALID_HANDLE_VALUE;
+    if (!win32Call(Call::ListFolder, [&] {
+            search = ::FindFirstFileW(pattern.c_str(), &entry);
+            return search != INVALID_HANDLE_VALUE;
+        })) {
+        if (::GetLastError() == ERROR_FILE_NOT_FOUND)
+            return {};
+        raiseLastError(path_);
+    }
+    std::vector<std::string> names;
+    do {
+        const std::wstring name = entry.cFileName;
+        if (name != L"." && name != L"..")
+            names.push_back(narrow(name));
+    } while (::FindNextFileW(search, &entry));
+    const DWORD error = ::GetLastError();
+    ::FindClose(search);
+    if (error != ERROR_NO_MORE_FILES)
+        raiseFromWin32(error, path_);
+    return names;
+}
+
+std::optional<FileFacts> Folder::factsOf(const std::string& name) const {
+    const std::wstring path = win32Path(pathOf(name));
+    WIN32_FILE_ATTRIBUTE_DATA info{};
+    if (!win32Call(Call::Stat, [&] {
+            return ::GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &info);
+        })) {
+        if (isMissing(::GetLastError()))
+            return std::nullopt;
+        raiseLastError(pathOf(name));
+    }
+    if (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))
+        return std::nullopt;
+    const auto size =
+        static_cast<std::int64_t>((std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow);
+    // 100-ns intervals since 1601 to seconds since 1970.
+    const std::uint64_t ticks = (std::uint64_t{info.ftLastWriteTime.dwHighDateTime} << 32) |
+                                info.ftLastWriteTime.dwLowDateTime;
+    const auto modified = static_cast<std::time_t>(ticks / 10000000ull) - 11644473600ll;
+    return FileFacts{size, modified};
+}
+
+std::vector<std::uint8_t> Folder::readFile(const std::string& name, std::size_t limit) const {
+    const std::string path = pathOf(name);
+    const std::wstring wide = win32Path(path);
+    HANDLE handle = INVALID_HANDLE_VALUE;
+    if (!win32Call(Call::Open, [&] {
+            handle = ::CreateFileW(wide.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
+                                   FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+            return handle != INVALID_HANDLE_VALUE;
+        }))
+        raiseLastError(path);
+    File file = FileFactory::adopt(handle, path);
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!win32Call(Call::Stat,
+                   [&] {
+                       return ::GetFileType(handle) == FILE_TYPE_DISK &&
+                              ::GetFileInformationByHandle(handle, &info);
+                   }) ||
+        (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)))
+        raiseFromWin32(ERROR_ACCESS_DENIED, path);
+    const std::uint64_t size = (std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
+    if (size > limit)
+        throw EInOutError(31);
+    // One byte more than the limit shows a file that grew meanwhile.
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size) + 1);
+    bytes.resize(file.readUpTo(bytes.data(), bytes.size()));
+    if (bytes.size() > limit)
+        throw EInOutError(31);
+    file.close();
+    return bytes;
+}
+
+std::string Folder::writeNewFile(const std::function<std::string(int)>& nameFor,
+                                 const std::vector<std::uint8_t>& contents, unsigned) const {
+    std::string name;
+    if (!nameHidden(writeHidden(path_, contents), path_, nameFor, 10000, name))
+        throw EInOutError(31);
+    return name;
+}
+
+void Folder::createFile(const std::string& name, const std::vector<std::uint8_t>& contents,
+                        unsigned) const {
+    std::string given;
+    if (!nameHidden(
+            writeHidden(path_, contents), path_, [&](int) { return name; }, 1, given))
+        throw EInOutError(31);
+}
+
+bool Folder::remove(const std::string& name) const {
+    const std::wstring path = win32Path(pathOf(name));
+    if (win32Call(Call::Remove, [&] { return ::DeleteFileW(path.c_str()); }))
+        return true;
+    if (isMissing(::GetLastError()))
+        return false;
+    raiseLastError(pathOf(name));
+}
+
+void Folder::syncFile(const std::string& name) const {
+    // Windows flushes no folder: the name lasts through MOVEFILE_WRITE_THROUGH,
+    // with which every new file here got it.
+    const std::string path = pathOf(name);
+    const std::wstring wide = win32Path(path);
+    HANDLE handle = INVALID_HANDLE_VALUE;
+    if (!win32Call(Call::Open, [&] {
+            handle = ::CreateFileW(wide.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING,
+                                   FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+            return handle != INVALID_HANDLE_VALUE;
+        }))
+        raiseLastError(path);
+    File file = FileFactory::adopt(handle, path);
+    file.sync();
+    file.close();
+}
+
+std::string absolutePath(const std::string& path) {
+    // GetFullPathNameW resolves ".." as text too, where the POSIX layer keeps
+    // it; on Windows ".." is never a link's parent, so nothing is lost.
+    std::wstring full = win32Path(path);
+    if (full.rfind(L"\\\\?\\UNC\\", 0) == 0)
+        full = L"\\\\" + full.substr(8);
+    else if (full.rfind(L"\\\\?\\", 0) == 0)
+        full = full.substr(4);
+    return narrow(full);
+}
+
+namespace {
+
+std::string knownFolder(const KNOWNFOLDERID& which) {
+    wchar_t* found = nullptr;
+    std::string path;
+    if (SUCCEEDED(::SHGetKnownFolderPath(which, 0, nullptr, &found)))
+        path = narrow(found);
+    ::CoTaskMemFree(found);
+    return path;
+}
+
+std::string& dataFolderForTests() {
+    static std::string folder;
+    return folder;
+}
+
+}  // namespace
+
+void setDataFolderForTests(std::string folder) {
+    dataFolderForTests() = std::move(folder);
+}
+
+std::string homeFolder() {
+    return knownFolder(FOLDERID_Profile);
+}
+
+std::string dataFolder() {
+    const std::string& forTests = dataFolderForTests();
+    return forTests.empty() ? knownFolder(FOLDERID_LocalAppData) : forTests;
+}
+
+std::string fileNameOf(const std::string& path) {
+    return path.substr(path.find_last_of("/\\") + 1);
+}
+
+}  // namespace fileio
