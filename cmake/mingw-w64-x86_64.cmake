@@ -20,3 +20,7 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 
 find_program(DUSKMARROW_WINE NAMES wine REQUIRED)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${DUSKMARROW_WINE})
+
+# g++ 12 at -O2 and above warns of overlapping copies inside std::string's
+# operator+ that cannot happen (GCC bug 105651); warnings are errors here.
+set(CMAKE_CXX_FLAGS_INIT "-Wno-restrict")

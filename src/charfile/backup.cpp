@@ -107,8 +107,9 @@ std::string backupFolderName(const std::string& fileName, std::size_t nameLimit)
 }
 
 std::string backupFolderFor(const std::string& openedPath) {
-    return dataHome() + "/duskmarrow-editor/backups/" +
-           backupFolderName(fileio::fileNameOf(openedPath), 255);
+    const std::string backups =
+        fileio::pathIn(fileio::pathIn(dataHome(), "duskmarrow-editor"), "backups");
+    return fileio::pathIn(backups, backupFolderName(fileio::fileNameOf(openedPath), 255));
 }
 
 std::string backupOrigin(const std::string& openedPath) {
@@ -188,7 +189,7 @@ std::vector<std::string> backupsToRemove(const std::vector<std::string>& names,
 
 std::optional<fileio::Folder> openBackupFolder(const std::string& openedPath) {
     const std::string home = dataHome();
-    std::string folder = home + "/duskmarrow-editor";
+    std::string folder = fileio::pathIn(home, "duskmarrow-editor");
     try {
         auto level = fileio::Folder::openExisting(home);
         for (const char* name : {"duskmarrow-editor", "backups"}) {

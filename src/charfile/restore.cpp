@@ -73,14 +73,10 @@ const Located& named(const std::vector<Located>& backups, const std::string& nam
 }
 
 void createFrom(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    const auto slash = path.find_last_of('/');
-    const std::string folderPart =
-        slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
-    const auto folder = fileio::Folder::openExisting(folderPart);
+    const auto folder = fileio::Folder::openExisting(fileio::folderPartOf(path));
     if (!folder)
         throw EInOutError(3);
-    folder->createFile(path.substr(slash == std::string::npos ? 0 : slash + 1), bytes,
-                       kNewFileMode);
+    folder->createFile(fileio::fileNameOf(path), bytes, kNewFileMode);
 }
 
 BackupEntry restoreHeld(const std::string& path, const std::optional<std::string>& backupName) {

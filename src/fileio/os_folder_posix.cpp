@@ -372,4 +372,13 @@ std::string fileNameOf(const std::string& path) {
     return path.substr(path.find_last_of('/') + 1);
 }
 
+std::string folderPartOf(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+}
+
+std::string pathIn(const std::string& folder, const std::string& name) {
+    return joinPath(folder, name);
+}
+
 }  // namespace fileio

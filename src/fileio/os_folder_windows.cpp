@@ -259,7 +259,7 @@ Folder Folder::makePrivate(const std::string& name, unsigned) const {
 }
 
 std::string Folder::pathOf(const std::string& name) const {
-    return path_ + "\\" + name;
+    return pathIn(path_, name);
 }
 
 std::size_t Folder::nameLimit() const {
@@ -437,6 +437,21 @@ std::string dataFolder() {
 
 std::string fileNameOf(const std::string& path) {
     return path.substr(path.find_last_of("/\\") + 1);
+}
+
+std::string folderPartOf(const std::string& path) {
+    const auto separator = path.find_last_of("/\\");
+    if (separator == std::string::npos)
+        return path.size() >= 2 && path[1] == ':' ? path.substr(0, 2) : ".";
+    // The root of a drive keeps its separator: "C:" alone is that drive's
+    // working folder.
+    const bool root = separator == 0 || (separator == 2 && path[1] == ':');
+    return path.substr(0, root ? separator + 1 : separator);
+}
+
+std::string pathIn(const std::string& folder, const std::string& name) {
+    const bool separated = !folder.empty() && (folder.back() == '\\' || folder.back() == '/');
+    return separated ? folder + name : folder + "\\" + name;
 }
 
 }  // namespace fileio

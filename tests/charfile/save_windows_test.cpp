@@ -7,6 +7,7 @@
 
 #include "character_file_builder.h"
 #include "charfile/character_file.h"
+#include "charfile/restore.h"
 #include "fileio/win32_path.h"
 #include "outcome.h"
 #include "scratch_data_home.h"
@@ -140,6 +141,23 @@ TEST_F(SaveOnWindows, NonAsciiNameAndAPathOver260CharactersSaveWithTheirBackups)
     EXPECT_EQ(ReadCharacter(path).AttributeBlock[0], 31);
     const std::wstring backups = fileio::win32Path(dataHome.backupsOf(name));
     EXPECT_NE(::GetFileAttributesW(backups.c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+// Backup folders named with backslashes, a file made again from its backup.
+TEST_F(SaveOnWindows, RestoreUndoesASaveAndMakesAFileThatIsGone) {
+    const std::string path = dir.path().string() + "\\hero.chr";
+    CharacterFileBuilder().strength(30).writeTo(path);
+    const auto before = readFileBytes(path);
+    EXPECT_EQ(saveChanged(path), "saved");
+    const auto after = readFileBytes(path);
+    charfile::RestoreCharacter(path);
+    EXPECT_EQ(readFileBytes(path), before);
+    charfile::RestoreCharacter(path);
+    EXPECT_EQ(readFileBytes(path), after);
+    ASSERT_TRUE(::DeleteFileW(fileio::win32Path(path).c_str()));
+    charfile::RestoreCharacter(path);
+    EXPECT_EQ(readFileBytes(path), before);
+    EXPECT_EQ(leftovers(), std::vector<std::string>{"hero.chr"});
 }
 
 TEST_F(SaveOnWindows, PipeIsOpenedThenRefused) {

@@ -16,7 +16,7 @@ ScratchDataHome::~ScratchDataHome() {
 }
 
 std::string ScratchDataHome::backupsOf(const std::string& fileName) const {
-    return path() + "/duskmarrow-editor/backups/" + fileName;
+    return path() + "\\duskmarrow-editor\\backups\\" + fileName;
 }
 
 }  // namespace testsupport

@@ -115,5 +115,9 @@ std::string homeFolder();
 std::string dataFolder();
 // The last part of `path`: after its last "/" (on Windows "/" or "\\").
 std::string fileNameOf(const std::string& path);
+// The folder part of `path`: before its last separator, "." when it has none.
+std::string folderPartOf(const std::string& path);
+// `name` inside `folder`, joined with the system's separator.
+std::string pathIn(const std::string& folder, const std::string& name);
 
 }  // namespace fileio
