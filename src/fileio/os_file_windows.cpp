@@ -46,9 +46,26 @@ void File::closeQuietly() noexcept {
         closeHandle(handleOf(std::exchange(fd_, -1)));
 }
 
+File FileFactory::adoptRegular(HANDLE handle, std::string path) {
+    File file = adopt(handle, path);
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!win32Call(Call::Stat, [&] {
+            ::SetLastError(ERROR_ACCESS_DENIED);
+            return ::GetFileType(handle) == FILE_TYPE_DISK &&
+                   ::GetFileInformationByHandle(handle, &info);
+        }))
+        raiseLastError(path);
+    if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+        raiseFromWin32(ERROR_ACCESS_DENIED, path);
+    file.sizeAtOpen_ =
+        static_cast<std::int64_t>((std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow);
+    return file;
+}
+
 File File::openExisting(const std::string& path) {
-    // Shared for reading, writing and deleting: the editor's reads must not stand
-    // in a running game's way. A read-only file refuses the write access (5).
+    // Shared for reading, writing and deleting: the editor's region transfers
+    // must not stand in a running game's way. A read-only file refuses the
+    // write access (5).
     const std::wstring name = win32Path(path);
     HANDLE handle = INVALID_HANDLE_VALUE;
     if (!win32Call(Call::Open, [&] {
@@ -58,21 +75,7 @@ File File::openExisting(const std::string& path) {
             return handle != INVALID_HANDLE_VALUE;
         }))
         raiseLastError(path);
-    File file = FileFactory::adopt(handle, path);
-    // A pipe or a device is open by now; it is refused before a byte is read.
-    BY_HANDLE_FILE_INFORMATION info{};
-    if (!win32Call(Call::Stat, [&] {
-            ::SetLastError(ERROR_SUCCESS);
-            return ::GetFileType(handle) == FILE_TYPE_DISK &&
-                   ::GetFileInformationByHandle(handle, &info);
-        }))
-        raiseFromWin32(::GetLastError() == ERROR_SUCCESS ? ERROR_ACCESS_DENIED : ::GetLastError(),
-                       path);
-    if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-        raiseFromWin32(ERROR_ACCESS_DENIED, path);
-    file.sizeAtOpen_ =
-        static_cast<std::int64_t>((std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow);
-    return file;
+    return FileFactory::adoptRegular(handle, path);
 }
 
 void File::seek(std::int64_t offset) {

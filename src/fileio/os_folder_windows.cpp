@@ -136,11 +136,8 @@ bool privateToUser(HANDLE folder) {
 // A new file complete under a hidden name, so that its final name never
 // shows a part of it.
 std::wstring writeHidden(const std::string& folder, const std::vector<std::uint8_t>& contents) {
-    static std::atomic<unsigned> counter{0};
     for (int attempt = 0;; ++attempt) {
-        wchar_t name[48];
-        std::swprintf(name, 48, L"\\.new.%lx.%x", ::GetCurrentProcessId(), counter.fetch_add(1));
-        const std::wstring path = win32Path(folder) + name;
+        const std::wstring path = win32Path(folder) + L"\\" + hiddenSaveName();
         HANDLE handle = INVALID_HANDLE_VALUE;
         if (!win32Call(Call::CreateTemp, [&] {
                 handle = ::CreateFileW(path.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
@@ -365,6 +362,10 @@ void Folder::createFile(const std::string& name, const std::vector<std::uint8_t>
     if (!nameHidden(
             writeHidden(path_, contents), path_, [&](int) { return name; }, 1, given))
         throw EInOutError(31);
+}
+
+void Folder::removeLeftoversOfKilledSaves() const {
+    fileio::removeLeftoversOfKilledSaves(win32Path(path_));
 }
 
 bool Folder::remove(const std::string& name) const {

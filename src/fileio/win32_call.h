@@ -73,11 +73,22 @@ inline int descriptorOf(HANDLE handle) {
 // CloseHandle under the hook; returns 0 or the Win32 code of the failure.
 DWORD closeHandle(HANDLE handle);
 
+// ".duskmarrow-save.<host>.<process>.<count>": a hidden name beside a file
+// that no other save uses, and that tells whose save left it.
+std::wstring hiddenSaveName();
+// Removes, silently and as far as it can, the files of that pattern in
+// `folder` that saves of this host left when killed: their process is gone.
+void removeLeftoversOfKilledSaves(const std::wstring& folder);
+
 class FileFactory {
   public:
     static File adopt(HANDLE handle, std::string path) {
         return File(descriptorOf(handle), std::move(path));
     }
+    // A just opened handle, kept only when it is of a regular file on a disk
+    // (else code 5: a pipe or a device has been opened by now, and is refused
+    // before a byte is read); the file remembers its size.
+    static File adoptRegular(HANDLE handle, std::string path);
     static HANDLE handle(const File& file) { return handleOf(file.fd_); }
 };
 

@@ -1,6 +1,7 @@
 // What a read or a save of a character file came to, as one comparable text:
 // "read", "saved", "I/O error 100: Lesen nach Dateiende (EOF)" or
-// "refused: <message>", "no backup: <message>" or "failed: <message>". A table of cases then compares a single string.
+// "refused: <message>", "no backup: <message>" or "failed: <message>". A table of cases then
+// compares a single string.
 #pragma once
 
 #include <string>

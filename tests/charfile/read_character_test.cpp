@@ -8,6 +8,7 @@
 #include "device_error.h"
 #include "fault_injector.h"
 #include "io_error_code.h"
+#include "read_calls.h"
 #include "temp_dir.h"
 
 using namespace charfile;
@@ -105,7 +106,7 @@ TEST_F(ReadCharacterTest, ReadsNoFurtherThanTheLastRegion) {
 
 // One read of 661 bytes, the end of the largest layout, whatever the layout
 // and the file's size; the regular-file check is one fstat, after the folder
-// is opened and locked against a saver.
+// is opened and locked against a saver (on Windows, the open is the lock).
 TEST_F(ReadCharacterTest, OpensInOneRead) {
     for (const auto& [presence, size] :
          {std::pair{PresencePair{0xCF, 0x1F}, 641}, std::pair{PresencePair{0xCF, 0x1F}, 4096},
@@ -117,11 +118,7 @@ TEST_F(ReadCharacterTest, OpensInOneRead) {
             .writeTo(path);
         testsupport::FaultInjector recorder;
         ReadCharacter(path);
-        EXPECT_EQ(recorder.calls(),
-                  (std::vector{fileio::Call::OpenFolder, fileio::Call::Stat, fileio::Call::Lock,
-                               fileio::Call::Open, fileio::Call::Stat, fileio::Call::Read,
-                               fileio::Call::Close}))
-            << size;
+        EXPECT_EQ(recorder.calls(), testsupport::callsOfAReadInOneRead()) << size;
     }
 }
 

@@ -69,8 +69,9 @@ TEST_F(SaveOnWindows, ReplacesTheFileLeavingNothingBeside) {
     EXPECT_EQ(leftovers(), std::vector<std::string>{"hero.chr"});
 }
 
-// A game that holds the file open for writing (or without sharing) makes the
-// save refuse before the file changes; wine sees only openers in its own prefix.
+// A game that holds the file open (for writing, or unshared) makes the save
+// refuse after its 3 s of patience, before the file changes; wine sees only
+// openers in its own prefix.
 TEST_F(SaveOnWindows, FileOpenInAnotherProgramIsRefusedUntouched) {
     const std::string path = dir.path().string() + "\\hero.chr";
     CharacterFileBuilder().strength(30).writeTo(path);
@@ -88,7 +89,9 @@ TEST_F(SaveOnWindows, FileOpenInAnotherProgramIsRefusedUntouched) {
         const HANDLE game = ::CreateFileW(fileio::win32Path(path).c_str(), opener.access,
                                           opener.share, nullptr, OPEN_EXISTING, 0, nullptr);
         ASSERT_NE(game, INVALID_HANDLE_VALUE);
-        EXPECT_EQ(testsupport::saveOutcome(path, image), testsupport::ioError(32));
+        EXPECT_EQ(testsupport::saveOutcome(path, image),
+                  testsupport::refused("The character file is open in another program (is the "
+                                       "game running?); close it, then save again."));
         ::CloseHandle(game);
         EXPECT_EQ(readFileBytes(path), before);
         EXPECT_EQ(leftovers(), std::vector<std::string>{"hero.chr"});

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The character file reaches the system only through the file layer: no POSIX
 # header in its sources (a compile probe cannot tell, since <memory> and <thread>
-# include <unistd.h> themselves), nor in the headless tool but for its platform file,
-# and no source anywhere includes by a relative path.
+# include <unistd.h> themselves), nor in the headless tool but for its platform files,
+# no platform #if outside the file layer (CMake chooses the platform files), and no
+# source anywhere includes by a relative path.
 set -u
 src=${1:?usage: check_includes.sh SRC_DIR}
 status=0
@@ -12,12 +13,19 @@ if [ -n "$posix" ]; then
   echo "$posix"
   status=1
 fi
-# The headless tool keeps the system's calls in its one platform file.
+# The headless tool keeps the system's calls in its platform files.
 posix=$(grep -rnE '^\s*#\s*include\s*<(unistd|fcntl|dirent|pwd|grp|poll|termios|dlfcn|signal|sys/[^>]+)\.h>' \
-  --exclude='main_posix.cpp' "$src/cli" 2>/dev/null || true)
+  --exclude='main_posix.cpp' --exclude='main_windows.cpp' "$src/cli" 2>/dev/null || true)
 if [ -n "$posix" ]; then
   echo "A POSIX header in the headless tool outside its platform file:"
   echo "$posix"
+  status=1
+fi
+platform=$(grep -rnE '^\s*#\s*(if|ifdef|ifndef|elif).*(_WIN32|_WIN64|__linux__|__unix__|__APPLE__|__MINGW|_MSC_VER)' \
+  --exclude-dir=fileio "$src" || true)
+if [ -n "$platform" ]; then
+  echo "A platform #if outside the file layer (choose a platform file in CMake instead):"
+  echo "$platform"
   status=1
 fi
 relative=$(grep -rnE '^\s*#\s*include\s*"\.\.?/' "$src" || true)

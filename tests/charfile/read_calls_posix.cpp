@@ -1,0 +1,11 @@
+#include "read_calls.h"
+
+namespace testsupport {
+
+std::vector<fileio::Call> callsOfAReadInOneRead() {
+    using fileio::Call;
+    return {Call::OpenFolder, Call::Stat, Call::Lock, Call::Open,
+            Call::Stat,       Call::Read, Call::Close};
+}
+
+}  // namespace testsupport

@@ -1,0 +1,7 @@
+#include "lease_signal.h"
+
+namespace testsupport {
+
+void ignoreLeaseBreaks() {}
+
+}  // namespace testsupport
