@@ -24,7 +24,7 @@ for ((round = 0; round < kills; round++)); do
   sleep "0.$((RANDOM % 5 + 2))$((RANDOM % 10))"
   kill -9 "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
-  wineserver -w
+  sleep 0.1  # the server closes the killed program's handles
   # Whole: the original's bytes but for the one skill byte the saves turn.
   if [ "$(stat -c %s saves/hero.chr)" != "$(stat -c %s original.chr)" ] ||
     [ "$(cmp -l original.chr saves/hero.chr | wc -l)" -gt 1 ]; then
