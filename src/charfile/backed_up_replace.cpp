@@ -46,9 +46,27 @@ void refuseTooLarge(const fileio::File& file) {
                                   "read.");
 }
 
+void readHeldBytesInto(fileio::HeldFile& held, std::vector<std::uint8_t>& bytes) {
+    fileio::File& file = held.file();
+    refuseTooLarge(file);
+    // As readToEnd: the whole file as the open found it in one piece, one byte
+    // more to see that it grew, and further pieces only when it did. What the
+    // buffer held before is read over, not cleared first.
+    std::size_t chunk = static_cast<std::size_t>(file.sizeAtOpen()) + 1;
+    for (std::size_t had = 0;; had += chunk, chunk = 4096) {
+        bytes.resize(had + chunk);
+        const std::size_t got = file.readUpTo(bytes.data() + had, chunk);
+        if (got < chunk) {
+            bytes.resize(had + got);
+            return;
+        }
+    }
+}
+
 std::vector<std::uint8_t> readHeldBytes(fileio::HeldFile& held) {
-    refuseTooLarge(held.file());
-    return held.file().readToEnd();
+    std::vector<std::uint8_t> bytes;
+    readHeldBytesInto(held, bytes);
+    return bytes;
 }
 
 void replaceWithBackup(fileio::HeldFile& held, std::vector<std::uint8_t>& bytes,

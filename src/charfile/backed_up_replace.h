@@ -24,6 +24,9 @@ void refuseTooLarge(const fileio::File& file);
 
 // Every byte of the held file, after refuseTooLarge.
 std::vector<std::uint8_t> readHeldBytes(fileio::HeldFile& held);
+// The same into `bytes`, reusing the memory it holds: pages that an earlier
+// save touched cost nothing, fresh ones cost more than a large file's write.
+void readHeldBytesInto(fileio::HeldFile& held, std::vector<std::uint8_t>& bytes);
 
 // Takes the write lease, backs up `bytes` (the file's bytes now), lets
 // `change` make them the new content, and replaces the held file with them:

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
 #include "backed_up_replace.h"
@@ -141,6 +142,31 @@ CharacterImage decodeCharacter(std::vector<std::uint8_t> bytes, More&& more) {
     return image;
 }
 
+// The save's working copy of the file, kept between saves: memory fresh from
+// the system faults on its first touch of every page, which on a virtual
+// machine cost a large file's save several times its writes. A copy of a very
+// large file is let go again.
+constexpr std::size_t kLargestKeptBuffer = 4u << 20;
+
+class SaveBuffer {
+  public:
+    SaveBuffer() : bytes_(std::move(kept())) {}
+    ~SaveBuffer() {
+        if (bytes_.capacity() <= kLargestKeptBuffer)
+            kept() = std::move(bytes_);
+    }
+    SaveBuffer(const SaveBuffer&) = delete;
+    SaveBuffer& operator=(const SaveBuffer&) = delete;
+    std::vector<std::uint8_t>& bytes() { return bytes_; }
+
+  private:
+    static std::vector<std::uint8_t>& kept() {
+        thread_local std::vector<std::uint8_t> buffer;
+        return buffer;
+    }
+    std::vector<std::uint8_t> bytes_;
+};
+
 }  // namespace
 
 CharacterImage ReadCharacter(const std::string& path) {
@@ -166,7 +192,9 @@ CharacterImage ReadCharacterBytes(std::vector<std::uint8_t> bytes) {
 CharacterImage SaveCharacter(const std::string& path, const CharacterImage& image) {
     return inUsersWords([&] {
         auto held = fileio::HeldFile::open(path, fileio::Hold::Save);
-        auto bytes = readHeldBytes(held);
+        SaveBuffer buffer;
+        std::vector<std::uint8_t>& bytes = buffer.bytes();
+        readHeldBytesInto(held, bytes);
         checkUnchangedSinceSeen(bytes, image);
         replaceWithBackup(held, bytes, [&](std::vector<std::uint8_t>& put) {
             for (Region region : kSavedRegions) {
