@@ -22,5 +22,7 @@ find_program(DUSKMARROW_WINE NAMES wine REQUIRED)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${DUSKMARROW_WINE})
 
 # g++ 12 at -O2 and above warns of overlapping copies inside std::string's
-# operator+ that cannot happen (GCC bug 105651); warnings are errors here.
-set(CMAKE_CXX_FLAGS_INIT "-Wno-restrict")
+# operator+ that cannot happen (GCC bug 105651), and of a std::optional's
+# vector "maybe uninitialized" where it is only read when engaged (GCC bug
+# 80635); warnings are errors here.
+set(CMAKE_CXX_FLAGS_INIT "-Wno-restrict -Wno-maybe-uninitialized")

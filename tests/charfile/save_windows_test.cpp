@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cwctype>
 #include <string>
 
 #include "character_file_builder.h"
@@ -161,6 +162,25 @@ TEST_F(SaveOnWindows, RestoreUndoesASaveAndMakesAFileThatIsGone) {
     charfile::RestoreCharacter(path);
     EXPECT_EQ(readFileBytes(path), before);
     EXPECT_EQ(leftovers(), std::vector<std::string>{"hero.chr"});
+}
+
+// What killed saves of this host left goes with the next save (their process is
+// gone); another host's stays, in a folder that others share.
+TEST_F(SaveOnWindows, RemovesTheLeftoversOfKilledSavesOfThisHostOnly) {
+    wchar_t computer[MAX_COMPUTERNAME_LENGTH + 1] = {};
+    DWORD size = MAX_COMPUTERNAME_LENGTH + 1;
+    ASSERT_TRUE(::GetComputerNameW(computer, &size));
+    std::string host;
+    for (const wchar_t* c = computer; *c != L'\0'; ++c)
+        host += std::iswalnum(*c) && *c < 0x80 ? static_cast<char>(*c) : (*c == L'-' ? '-' : '_');
+    const std::string path = dir.path().string() + "\\hero.chr";
+    CharacterFileBuilder().strength(30).writeTo(path);
+    const std::string ours = ".duskmarrow-save." + host + ".99999999.0";
+    const std::string others = ".duskmarrow-save.elsewhere.99999999.0";
+    for (const std::string& name : {ours, others})
+        testsupport::writeFileBytes(dir.path().string() + "\\" + name, {1, 2, 3});
+    EXPECT_EQ(saveChanged(path), "saved");
+    EXPECT_EQ(leftovers(), (std::vector<std::string>{others, "hero.chr"}));
 }
 
 TEST_F(SaveOnWindows, PipeIsOpenedThenRefused) {
