@@ -167,9 +167,9 @@ TEST_F(SaveCharacterTest, FolderRefusingNewFilesGetsTheBytesInPlace) {
 // backups); the replace's Stat (kind, mode, owner), ListAttributes and
 // GetAttribute of the original, CreateTemp, Write..., Chown, ListAttributes of
 // the new file, RemoveAttribute, SetAttribute, Chmod, Sync, Link, Lease and
-// Stat (still the same file), Rename, then SyncFolder and Close. In place it makes Lease, Stat, Seek, Write..., Sync on the held
-// file, after the backup's Open, Sync, Close, SyncFolder. Any failure, the
-// access steps' included (ENOSPC is no lack of support), leaves the original.
+// Stat (still the same file), Rename, then SyncFolder and Close. In place it makes Lease, Stat,
+// Seek, Write..., Sync on the held file, after the backup's Open, Sync, Close, SyncFolder. Any
+// failure, the access steps' included (ENOSPC is no lack of support), leaves the original.
 TEST_F(SaveCharacterTest, FailureAtAnyStepBeforeTheRenameLeavesTheOriginal) {
     const testsupport::ScratchDataHome dataHome;
     CharacterFileBuilder().writeTo(path);
