@@ -103,7 +103,10 @@ TEST_F(BackupOfSave, HoldsTheBytesBeforeTheSaveInPrivateFoldersAndFiles) {
     const Names names = backups();
     ASSERT_EQ(names.size(), 2u);
     EXPECT_EQ(names[0].size(), 16u);
-    EXPECT_EQ(names[1], names[0] + "-2");  // the same second
+    if (names[1].size() > 16)
+        EXPECT_EQ(names[1], names[0] + "-2");  // the same second
+    else
+        EXPECT_LT(names[0], names[1]);  // a new second began between the two saves
     EXPECT_EQ(readFileBytes(folder + "/" + names[0]), builder.bytes());
     EXPECT_EQ(readFileBytes(folder + "/" + names[1]), afterFirst);
     for (const std::string& level : {dataHome.path() + "/duskmarrow-editor",
