@@ -2,8 +2,8 @@
 // frame. The hook lives here alone: the program has no switch for it.
 #include <QCoreApplication>
 
-#include "editor/startup.h"
 #include "first_paint_quit.h"
+#include "qt/startup.h"
 
 namespace {
 
@@ -16,5 +16,5 @@ void quitAfterForm1Painted() {
 Q_COREAPP_STARTUP_FUNCTION(quitAfterForm1Painted)
 
 int main(int argc, char* argv[]) {
-    return editor::runEditor(argc, argv);
+    return qtui::runEditor(argc, argv);
 }

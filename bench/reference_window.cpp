@@ -4,8 +4,8 @@
 #include <QLabel>
 #include <QWidget>
 
-#include "editor/window_font.h"
 #include "first_paint_quit.h"
+#include "qt/window_font.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ Q_COREAPP_STARTUP_FUNCTION(quitAfterReferencePainted)
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    app.setFont(editor::windowFont());
+    app.setFont(qtui::windowFont());
     QWidget window;
     window.setObjectName(kWindowName);
     window.setFixedSize(371, 252);

@@ -9,9 +9,9 @@
 #include <memory>
 
 #include "charfile/character_image.h"
-#include "editor/Unit1.h"
-#include "editor/application_setup.h"
 #include "form_test_access.h"
+#include "qt/application_setup.h"
+#include "qt/form1.h"
 #include "ratio_report.h"
 #include "rows/edited_rows.h"
 
@@ -85,7 +85,7 @@ charfile::CharacterImage otherCharacter() {
     return image;
 }
 
-TForm1* gForm = nullptr;
+qtui::Form1Window* gForm = nullptr;
 using FormAccess = editor::TForm1TestAccess;
 
 // The open handler's work once the character is read: name, choices, skill
@@ -94,8 +94,8 @@ void showCharacter(benchmark::State& state) {
     const charfile::CharacterImage characters[] = {readCharacter(), otherCharacter()};
     std::size_t next = 0;
     for (auto _ : state) {
-        FormAccess::image(*gForm) = characters[next];
-        FormAccess::showCharacter(*gForm);
+        FormAccess::image(gForm->behaviour()) = characters[next];
+        FormAccess::showCharacter(gForm->behaviour());
         next = 1 - next;
     }
 }
@@ -103,11 +103,11 @@ void showCharacter(benchmark::State& state) {
 // The save handler's work before the file: the rows and picks read from the
 // window and converted into the image to save.
 void saveConversion(benchmark::State& state) {
-    FormAccess::image(*gForm) = readCharacter();
-    FormAccess::showCharacter(*gForm);
+    FormAccess::image(gForm->behaviour()) = readCharacter();
+    FormAccess::showCharacter(gForm->behaviour());
     for (auto _ : state) {
-        benchmark::DoNotOptimize(
-            rows::applyEditedRows(FormAccess::image(*gForm), FormAccess::editedRows(*gForm)));
+        benchmark::DoNotOptimize(rows::applyEditedRows(FormAccess::image(gForm->behaviour()),
+                                                       FormAccess::editedRows(gForm->behaviour())));
     }
 }
 
@@ -131,8 +131,8 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication app(argc, argv);
-    editor::prepareApplication(app);
-    const auto form = std::make_unique<TForm1>();
+    qtui::prepareApplication(app);
+    const auto form = std::make_unique<qtui::Form1Window>();
     form->show();
     QApplication::processEvents();
     gForm = form.get();

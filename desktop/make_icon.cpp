@@ -4,7 +4,7 @@
 #include <QString>
 #include <cstdio>
 
-#include "editor/pictures.h"
+#include "qt/pictures.h"
 
 int main(int argc, char* argv[]) {
     if (argc != 3) {
@@ -12,7 +12,7 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     const int size = QString::fromLocal8Bit(argv[1]).toInt();
-    const QImage icon = editor::programIcon().scaled(size, size);
+    const QImage icon = qtui::programIcon().scaled(size, size);
     if (size <= 0 || !icon.save(QString::fromLocal8Bit(argv[2]), "PNG")) {
         std::fprintf(stderr, "%s: cannot write %s\n", argv[0], argv[2]);
         return 1;

@@ -6,12 +6,12 @@
 #include <QTest>
 #include <cstdio>
 
-#include "editor/Unit1.h"
-#include "editor/application_setup.h"
+#include "qt/application_setup.h"
+#include "qt/form1.h"
 
 namespace {
 
-bool save(TForm1& form, const QDir& folder, const char* name) {
+bool save(qtui::Form1Window& form, const QDir& folder, const char* name) {
     QTest::qWait(50);
     const QString file = folder.filePath(QString::fromLatin1(name));
     if (form.grab().save(file, "PNG"))
@@ -28,9 +28,9 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
         return 2;
     }
-    editor::prepareApplication(app);
+    qtui::prepareApplication(app);
     const QDir folder(QString::fromLocal8Bit(argv[1]));
-    TForm1 form;
+    qtui::Form1Window form;
     form.show();
     if (!QTest::qWaitForWindowExposed(&form)) {
         std::fprintf(stderr, "take_screenshots: the window was never shown\n");

@@ -1,6 +1,6 @@
 // Program entry: the application object, Form1 and the message loop.
-#include "editor/startup.h"
+#include "qt/startup.h"
 
 int main(int argc, char* argv[]) {
-    return editor::runEditor(argc, argv);
+    return qtui::runEditor(argc, argv);
 }

@@ -48,21 +48,6 @@ Shown shownOf(const charfile::CharacterImage& image) {
     return shown;
 }
 
-std::string latin1ToUtf8(const std::string& bytes) {
-    std::string text;
-    text.reserve(bytes.size() * 2);
-    for (const char c : bytes) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x80) {
-            text += c;
-        } else {
-            text += static_cast<char>(0xC0 | byte >> 6);
-            text += static_cast<char>(0x80 | (byte & 0x3F));
-        }
-    }
-    return text;
-}
-
 bool sameIgnoringCase(std::string_view a, std::string_view b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
         return std::tolower(static_cast<unsigned char>(x)) ==
@@ -174,12 +159,6 @@ std::vector<std::string> namesFor(std::optional<int> classIndex) {
             names.emplace_back(rows::skillName(*classIndex, i));
     }
     return names;
-}
-
-std::string withFullStop(const std::string& message) {
-    if (!message.empty() && message.back() > '.')
-        return message + '.';
-    return message;
 }
 
 }  // namespace cli

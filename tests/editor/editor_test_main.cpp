@@ -1,12 +1,11 @@
-#include <QApplication>
+// The main of the behaviour's tests: each save makes a backup, and it goes to a
+// scratch data folder.
+#include <gtest/gtest.h>
 
-#include "editor/application_setup.h"
-#include "window_test_main.h"
+#include "scratch_data_home.h"
 
 int main(int argc, char** argv) {
-    // The open dialog's tests drive Qt's own dialog: a desktop's theme, taken from
-    // the environment, would put its own file chooser in its place.
-    qunsetenv("QT_QPA_PLATFORMTHEME");
-    QApplication::setDesktopSettingsAware(false);
-    return testsupport::runWindowTests(argc, argv, editor::prepareApplication);
+    const testsupport::ScratchDataHome dataHome;
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
 }

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The character file reaches the system only through the file layer: no POSIX
+# The window's behaviour includes no toolkit, and the character file reaches the system only through the file layer: no POSIX
 # header in its sources (a compile probe cannot tell, since <memory> and <thread>
 # include <unistd.h> themselves), nor in the headless tool but for its platform files,
 # no platform #if outside the file layer (CMake chooses the platform files), and no
@@ -19,6 +19,14 @@ posix=$(grep -rnE '^\s*#\s*include\s*<(unistd|fcntl|dirent|pwd|grp|poll|termios|
 if [ -n "$posix" ]; then
   echo "A POSIX header in the headless tool outside its platform file:"
   echo "$posix"
+  status=1
+fi
+# The window's behaviour knows no toolkit, in either front end's build.
+toolkit=$(grep -rnE '^\s*#\s*include\s*<(Q[A-Za-z]*|Qt[A-Za-z]*/[^>]*|windows|windowsx|commctrl|commdlg|shellapi|winuser)(\.h)?>' \
+  "$src/editor" || true)
+if [ -n "$toolkit" ]; then
+  echo "A toolkit header in the window's behaviour (it belongs in a front end):"
+  echo "$toolkit"
   status=1
 fi
 platform=$(grep -rnE '^\s*#\s*(if|ifdef|ifndef|elif).*(_WIN32|_WIN64|__linux__|__unix__|__APPLE__|__MINGW|_MSC_VER)' \

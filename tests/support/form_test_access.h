@@ -1,10 +1,10 @@
 // The one way for tests and benchmarks into TForm1's loaded state and the
-// halves of its handlers, which the window keeps private.
+// halves of its handlers, which the behaviour keeps private.
 #pragma once
 
-#include <QString>
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "charfile/character_image.h"
 #include "editor/Unit1.h"
@@ -15,13 +15,15 @@ namespace editor {
 class TForm1TestAccess {
   public:
     static charfile::CharacterImage& image(TForm1& form) { return form.image; }
-    static const QString& currentFileName(const TForm1& form) { return form.CurrentFileName; }
-    static QTreeWidgetItem* currentAttributeRow(const TForm1& form) {
-        return form.CurrentAttributeRow;
-    }
-    static QTreeWidgetItem* currentSkillRow(const TForm1& form) { return form.CurrentSkillRow; }
+    static const std::string& currentFileName(const TForm1& form) { return form.CurrentFileName; }
+    static int currentAttributeRow(const TForm1& form) { return form.CurrentAttributeRow; }
+    static int currentSkillRow(const TForm1& form) { return form.CurrentSkillRow; }
 
-    static std::optional<QString> chooseFile(TForm1& form) { return form.chooseFile(); }
+    static std::optional<std::string> chooseFile(TForm1& form) {
+        if (!form.fileChooser_)
+            return std::nullopt;
+        return form.fileChooser_();
+    }
     static void showCharacter(TForm1& form) { form.showCharacter(); }
     static rows::EditedRows editedRows(const TForm1& form) { return form.editedRows(); }
     static void guard(TForm1& form, const std::function<void()>& handler) { form.guard(handler); }

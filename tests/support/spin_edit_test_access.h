@@ -4,10 +4,10 @@
 #include <functional>
 #include <memory>
 
-#include "controls/repeat_timer.h"
-#include "controls/spin_edit.h"
+#include "qt/repeat_timer.h"
+#include "qt/spin_edit.h"
 
-namespace controls {
+namespace qtui {
 
 class SpinEditTestAccess {
   public:
@@ -16,9 +16,9 @@ class SpinEditTestAccess {
         field.setBeep(std::move(beep));
     }
     // The clock of the held spin button's repeat instead of a QTimer.
-    static void setRepeatTimer(SpinEdit& field, std::unique_ptr<RepeatTimer> timer) {
+    static void setRepeatTimer(SpinEdit& field, std::unique_ptr<editor::RepeatTimer> timer) {
         field.setRepeatTimer(std::move(timer));
     }
 };
 
-}  // namespace controls
+}  // namespace qtui

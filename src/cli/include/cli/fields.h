@@ -12,6 +12,7 @@
 
 #include "charfile/character_image.h"
 #include "rows/attribute_rows.h"
+#include "rows/message_text.h"
 #include "rows/skill_names.h"
 
 namespace cli {
@@ -38,8 +39,7 @@ struct Shown {
 
 Shown shownOf(const charfile::CharacterImage& image);
 
-// The name's single-byte characters as UTF-8.
-std::string latin1ToUtf8(const std::string& bytes);
+using rows::latin1ToUtf8;
 
 bool sameIgnoringCase(std::string_view a, std::string_view b);
 
@@ -72,6 +72,6 @@ std::optional<int> classWithSkill(std::string_view name);
 std::vector<std::string> namesFor(std::optional<int> classIndex);
 
 // Adds the full stop the window's error box adds to a message.
-std::string withFullStop(const std::string& message);
+using rows::withFullStop;
 
 }  // namespace cli

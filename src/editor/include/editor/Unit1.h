@@ -1,125 +1,111 @@
-// The editor's only window: its controls, the handlers of their events and the
-// state of the loaded character.
+// The editor's only window as its behaviour: the state of the loaded character
+// and the handlers of its controls' events. It knows no toolkit: a front end
+// builds the real controls, hands them over as FormControls, and raises their
+// events; TForm1 hangs its handlers on them.
 #pragma once
 
-#include <QString>
-#include <QWidget>
+#include <array>
 #include <exception>
 #include <functional>
 #include <optional>
 #include <string>
 
 #include "charfile/character_image.h"
+#include "editor/controls.h"
 #include "rows/edited_rows.h"
+#include "rows/skill_names.h"
 
-class QCloseEvent;
-class QComboBox;
-class QFileDialog;
-class QFrame;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QPushButton;
-class QTabWidget;
-class QTreeWidgetItem;
-
-namespace controls {
-class ReportList;
-class SpinEdit;
-}  // namespace controls
 namespace editor {
-class StrHolder;
+
 class TForm1TestAccess;
-}  // namespace editor
 
-// Rows of ListView1 and ListView2 are QTreeWidgetItems: the caption is column 0,
-// the value lives in column 1 and is read and written with controls::rowValue()
-// and controls::setRowValue() (report_list.h), where std::nullopt is a row
-// without any value and an empty QString is a row whose value is empty.
-class TForm1 : public QWidget {
-    Q_OBJECT
-
+// StrHolder1: the skill-name table, kept on the form like the other components.
+class TStrHolder {
   public:
-    explicit TForm1(QWidget* parent = nullptr);
+    TStrHolder();
+    // All 155 entries, header strings included, in table order.
+    const std::array<std::string, rows::kSkillNameTable.size()>& strings() const {
+        return strings_;
+    }
 
-    QTabWidget* PageControl1;
-    QWidget* TabSheet1;  // "General"
-    QWidget* TabSheet2;  // "Settings"
-    QWidget* TabSheet3;  // "Info"
-    QPushButton* Button2;
-    QPushButton* Update1;
-    editor::StrHolder* StrHolder1;
-    QFileDialog* OpenDialog1 = nullptr;  // made on the first "Open..."
+  private:
+    std::array<std::string, rows::kSkillNameTable.size()> strings_;
+};
 
-    QLabel* Panel1;
-    QLabel* Image1;
-    QLabel* Label1;
-    QLabel* Label2;
-    QFrame* Bevel1;
+// The pages of PageControl1.
+enum FormPage : int { kGeneralPage = 0, kSettingsPage = 1, kInfoPage = 2 };
 
-    QGroupBox* GroupBox1;
-    QPushButton* Button1;
-    QLabel* Label5;
-    QLineEdit* Edit2;
-    QLabel* Label6;
-    QComboBox* ComboBox2;
-    QLabel* Label7;
-    QComboBox* ComboBox3;
-    QLabel* Label3;
-    QComboBox* ComboBox4;
-    QTabWidget* PageControl2;
-    QWidget* TabSheet4;  // "Charakter"
-    QWidget* TabSheet5;  // "Skills"
+// The controls a front end builds, named as on the form. They must outlive TForm1.
+struct FormControls {
+    TWindow& Form1;
+    TPageControl& PageControl1;
+    TButton& Button2;
+    TButton& Update1;
+    TButton& Button1;
+    TEdit& Edit2;
+    TComboBox& ComboBox2;
+    TComboBox& ComboBox3;
+    TComboBox& ComboBox4;
+    TListView& ListView1;
+    TSpinEdit& SpinEdit1;
+    TButton& Button3;
+    TListView& ListView2;
+    TSpinEdit& SpinEdit2;
+    TButton& Button4;
+};
 
-    controls::ReportList* ListView1;
-    controls::SpinEdit* SpinEdit1;
-    QPushButton* Button3;
+class TForm1 {
+  public:
+    // Hangs the handlers on the controls' events and runs FormCreate.
+    // `programPath` is the program file's path, whose name captions the error box.
+    TForm1(const FormControls& controls, std::string programPath);
+    TForm1(const TForm1&) = delete;
+    TForm1& operator=(const TForm1&) = delete;
 
-    controls::ReportList* ListView2;
-    controls::SpinEdit* SpinEdit2;
-    QPushButton* Button4;
+    TWindow& Form1;
+    TPageControl& PageControl1;
+    TButton& Button2;
+    TButton& Update1;
+    TButton& Button1;
+    TEdit& Edit2;
+    TComboBox& ComboBox2;
+    TComboBox& ComboBox3;
+    TComboBox& ComboBox4;
+    TListView& ListView1;
+    TSpinEdit& SpinEdit1;
+    TButton& Button3;
+    TListView& ListView2;
+    TSpinEdit& SpinEdit2;
+    TButton& Button4;
+    const TStrHolder StrHolder1;
 
-    QListWidget* ListBox1;
-    QLabel* Image2;
-
-    using ErrorBox = std::function<void(const QString& caption, const QString& message)>;
-    // Seam: what shows an exception that left a handler (a stop-icon QMessageBox).
+    using ErrorBox = std::function<void(const std::string& caption, const std::string& text)>;
+    // What shows an exception that left a handler (the front end's stop-icon box).
     void setErrorBox(ErrorBox box);
-    using FileChooser = std::function<std::optional<QString>()>;
-    // Seam: what "Open..." asks for a file (OpenDialog1); nullopt is a cancel.
+    using FileChooser = std::function<std::optional<std::string>()>;
+    // What "Open..." asks for a file (OpenDialog1): the path as the system's
+    // bytes, or nullopt for a cancel.
     void setFileChooser(FileChooser chooser);
 
-    // Opens the character at `path` as "Open..." does once a file is chosen.
-    // Raises what the open raises; the window is unchanged then.
-    void openFile(const QString& path);
+    // Opens the character at `path` (the system's bytes) as "Open..." does once
+    // a file is chosen. Raises what the open raises; the window is unchanged then.
+    void openFile(const std::string& path);
     // Opens a file handed over from outside the window (the command line, a
     // drop): as openFile, with a failure shown in the error box, and the
     // "Settings" page, where the values are, shown after a successful open.
-    void openHandedFile(const QString& path);
-    // The same for a name as the system's bytes (the command line's FILE),
-    // which need not be text the toolkit can hold.
-    void openHandedLocalFile(const std::string& localPath);
-
-  protected:
-    void closeEvent(QCloseEvent* event) override;
+    void openHandedFile(const std::string& path);
 
   private:
     // Tests and benchmarks reach the state and the halves below through it alone.
-    friend class editor::TForm1TestAccess;
+    friend class TForm1TestAccess;
 
     // The loaded character. CurrentAttributeRow and CurrentSkillRow are rows of
-    // ListView1 and ListView2, none at start.
+    // ListView1 and ListView2, -1 (none) at start. CurrentFileName is the
+    // system's bytes of the path.
     charfile::CharacterImage image;
-    QString CurrentFileName;
-    std::string currentLocalPath_;  // CurrentFileName as the system's bytes, for the save
-    QTreeWidgetItem* CurrentAttributeRow = nullptr;
-    QTreeWidgetItem* CurrentSkillRow = nullptr;
-
-    // The path the user chose for "Open...", or nullopt when cancelled.
-    std::optional<QString> chooseFile();
-    // openFile for a name as the system's bytes.
-    void openLocalFile(const std::string& localPath);
+    std::string CurrentFileName;
+    int CurrentAttributeRow = -1;
+    int CurrentSkillRow = -1;
 
     // The two halves of the handlers that touch no file, measured by the
     // benchmarks: the open's showing of `image` in the name, choices and rows,
@@ -130,6 +116,8 @@ class TForm1 : public QWidget {
     // Runs a handler the way the runtime does: an exception that leaves it is
     // shown in the error box, and the program goes on.
     void guard(const std::function<void()>& handler);
+    void showException(const std::exception& error);
+    void hangHandlers();
 
     void FormCreate();
     void FormClose();
@@ -137,30 +125,16 @@ class TForm1 : public QWidget {
     void Button2Click();
     void Update1Click();
     void ComboBox2Change();
-    void ListView1Change(QTreeWidgetItem* item);
+    void ListView1Change(int row);
     void ListView1Click();
     void SpinEdit1Change();
     void Button3Click();
-    void ListView2Change(QTreeWidgetItem* item);
+    void ListView2Change(int row);
     void ListView2Click();
     void SpinEdit2Change();
     void Button4Click();
 
-    void showException(const std::exception& error);
-    void createWindow();
-    void createGeneralPage();
-    void createSettingsPage();
-    void createAttributePage();
-    void createSkillPage();
-    void createInfoPage();
-    void setFocusOrder();
-    void connectHandlers();
-    void acceptFileDrops();
-    std::optional<QString> runOpenDialog();
-
-    template <class Sender, class Signal, class... Args>
-    void connectGuarded(Sender* sender, Signal signal, void (TForm1::*handler)(Args...));
-
+    std::string errorBoxCaption_;
     ErrorBox errorBox_;
     FileChooser fileChooser_;
 
@@ -174,3 +148,5 @@ class TForm1 : public QWidget {
         bool levelSet = false;
     } picks_;
 };
+
+}  // namespace editor

@@ -25,12 +25,11 @@ class EInOutError final : public Error {
 };
 
 // What the layer declines to do, for the caller to put into words: another
-// saver holds the folder's lock, another program has the file open, the path
-// no longer names the file that was read, or it leads through a symbolic link
-// of another user.
+// saver holds the folder's lock, another program has the file open, or the
+// path no longer names the file that was read.
 class EFileBusy final : public Error {
   public:
-    enum class Reason { FolderLocked, OpenElsewhere, Replaced, ForeignLink };
+    enum class Reason { FolderLocked, OpenElsewhere, Replaced };
     explicit EFileBusy(Reason reason);
     Reason reason() const noexcept { return reason_; }
 

@@ -1,0 +1,110 @@
+#include "qt/form1.h"
+
+#include <QAbstractItemView>
+#include <QCloseEvent>
+#include <QCompleter>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileDialog>
+
+#include "behaviour_controls.h"
+#include "qt/error_box.h"
+#include "qt/file_drop.h"
+
+namespace qtui {
+
+namespace {
+
+std::string localPath(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
+
+QString fromUtf8(const std::string& text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+Form1Window::Form1Window(QWidget* parent) : QWidget(parent) {
+    createWindow();
+    createGeneralPage();
+    createSettingsPage();
+    createInfoPage();
+    setFocusOrder();
+    createBehaviour();
+    acceptFileDrops();
+}
+
+Form1Window::~Form1Window() = default;
+
+void Form1Window::createBehaviour() {
+    controls_ = std::make_unique<BehaviourControls>(*this);
+    behaviour_ = std::make_unique<editor::TForm1>(
+        controls_->named(), QCoreApplication::applicationFilePath().toStdString());
+    setErrorBox([this](const QString& caption, const QString& message) {
+        showErrorBox(this, caption, message);
+    });
+    setFileChooser([this] { return runOpenDialog(); });
+}
+
+void Form1Window::acceptFileDrops() {
+    auto* drop = new FileDrop(this);
+    // Opened once the drop has returned: the dragging program waits for the
+    // drop's answer, and a failure's message box would keep it waiting.
+    connect(drop, &FileDrop::fileDropped, this, &Form1Window::openHandedFile, Qt::QueuedConnection);
+}
+
+void Form1Window::setErrorBox(ErrorBox box) {
+    behaviour_->setErrorBox(
+        [box = std::move(box)](const std::string& caption, const std::string& text) {
+            box(fromUtf8(caption), fromUtf8(text));
+        });
+}
+
+void Form1Window::setFileChooser(FileChooser chooser) {
+    behaviour_->setFileChooser([chooser = std::move(chooser)]() -> std::optional<std::string> {
+        if (const auto path = chooser())
+            return localPath(*path);
+        return std::nullopt;
+    });
+}
+
+void Form1Window::openFile(const QString& path) {
+    behaviour_->openFile(localPath(path));
+}
+
+void Form1Window::openHandedFile(const QString& path) {
+    behaviour_->openHandedFile(localPath(path));
+}
+
+void Form1Window::openHandedLocalFile(const std::string& localPath) {
+    behaviour_->openHandedFile(localPath);
+}
+
+void Form1Window::closeEvent(QCloseEvent* event) {
+    editor::raise(controls_->Form1.OnClose);
+    event->accept();
+}
+
+// Made on first use: a file dialog brings a file-system model and a thread.
+std::optional<QString> Form1Window::runOpenDialog() {
+    if (!OpenDialog1) {
+        OpenDialog1 = new QFileDialog(this);
+        OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
+        OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
+        // Accepts a name that does not exist; the open then reports it. The
+        // desktop's own chooser, where the toolkit has one, may refuse such a name.
+        OpenDialog1->setFileMode(QFileDialog::AnyFile);
+        // Qt's dialog closes on the Enter that its name field's completion list
+        // sees, and that list, a window of its own, would stay on screen.
+        connect(OpenDialog1, &QDialog::finished, this, [this] {
+            for (QCompleter* completer : OpenDialog1->findChildren<QCompleter*>())
+                completer->popup()->hide();
+        });
+    }
+    if (OpenDialog1->exec() != QDialog::Accepted)
+        return std::nullopt;
+    return OpenDialog1->selectedFiles().value(0);
+}
+
+}  // namespace qtui

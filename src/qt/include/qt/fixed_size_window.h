@@ -1,0 +1,24 @@
+// Keeps a window of fixed size out of the maximised and full-screen states. A
+// window manager may put it there although its size hints forbid it (the one
+// of XWayland under weston does), which would stretch the window's client area
+// past its laid-out controls.
+#pragma once
+
+#include <QObject>
+
+class QWidget;
+
+namespace qtui {
+
+class FixedSizeWindow final : public QObject {
+    Q_OBJECT
+
+  public:
+    // Watches `window`, and is owned by it.
+    explicit FixedSizeWindow(QWidget* window);
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+}  // namespace qtui

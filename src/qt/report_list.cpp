@@ -1,0 +1,142 @@
+#include "qt/report_list.h"
+
+#include <QFocusEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
+
+namespace qtui {
+namespace {
+
+constexpr int kValueColumn = 1;
+
+// Qt's tree has no grid: each cell draws its own right and bottom line.
+class GridDelegate final : public QStyledItemDelegate {
+  public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyledItemDelegate::paint(painter, option, index);
+        painter->save();
+        painter->setPen(option.palette.color(QPalette::Midlight));
+        const QRect cell = option.rect;
+        painter->drawLine(cell.topRight(), cell.bottomRight());
+        painter->drawLine(cell.bottomLeft(), cell.bottomRight());
+        painter->restore();
+    }
+};
+
+}  // namespace
+
+ReportList::ReportList(QWidget* parent, const QString& captionHeader, int captionWidth,
+                       int valueWidth)
+    : QTreeWidget(parent) {
+    setColumnCount(2);
+    setHeaderLabels({captionHeader, QStringLiteral("Points:")});
+    header()->setStretchLastSection(false);
+    header()->setSectionsClickable(false);
+    header()->setSectionsMovable(false);
+    header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    header()->resizeSection(0, captionWidth);
+    header()->resizeSection(kValueColumn, valueWidth);
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setUniformRowHeights(true);
+    setSortingEnabled(false);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setAllColumnsShowFocus(true);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setTabKeyNavigation(false);
+    setItemDelegate(new GridDelegate(this));
+
+    focusedPalette_ = palette();
+    showHighlight(false);
+    connect(this, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* current) {
+        if (current)
+            emit currentRowChanged(current);
+    });
+}
+
+void ReportList::addRows(const QStringList& captions) {
+    for (const QString& caption : captions) {
+        auto* row = new QTreeWidgetItem(this, {caption});
+        row->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+    }
+}
+
+void ReportList::focusInEvent(QFocusEvent* event) {
+    QTreeWidget::focusInEvent(event);
+    showHighlight(true);
+}
+
+void ReportList::focusOutEvent(QFocusEvent* event) {
+    QTreeWidget::focusOutEvent(event);
+    showHighlight(false);
+}
+
+void ReportList::mousePressEvent(QMouseEvent* event) {
+    leftPressed_ = event->button() == Qt::LeftButton;
+    QTreeWidget::mousePressEvent(event);
+}
+
+void ReportList::mouseReleaseEvent(QMouseEvent* event) {
+    QTreeWidget::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && leftPressed_) {
+        leftPressed_ = false;
+        emit listClicked();
+    }
+}
+
+// Space is the keyboard's click on the focused row. Qt's own Space would
+// deselect with Ctrl and feed the type-ahead search, so every Space stops here.
+void ReportList::keyPressEvent(QKeyEvent* event) {
+    if (event->key() != Qt::Key_Space) {
+        QTreeWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    const auto modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (!event->isAutoRepeat() && (modifiers == Qt::NoModifier || modifiers == Qt::ControlModifier))
+        clickFocusedRow();
+}
+
+// As a mouse press and release on the row: selected and current, with the
+// same reports of a changed current row, then the click.
+void ReportList::clickFocusedRow() {
+    const QModelIndex focused = currentIndex();
+    if (!focused.isValid())
+        return;
+    setCurrentIndex(focused);
+    emit listClicked();
+}
+
+// The selection stays but is drawn like an unselected row while unfocused.
+void ReportList::showHighlight(bool shown) {
+    QPalette shownPalette = focusedPalette_;
+    if (!shown) {
+        for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+            shownPalette.setBrush(group, QPalette::Highlight,
+                                  shownPalette.brush(group, QPalette::Base));
+            shownPalette.setBrush(group, QPalette::HighlightedText,
+                                  shownPalette.brush(group, QPalette::Text));
+        }
+    }
+    setPalette(shownPalette);
+}
+
+std::optional<QString> rowValue(const QTreeWidgetItem* row) {
+    const QVariant value = row->data(kValueColumn, Qt::DisplayRole);
+    if (!value.isValid())
+        return std::nullopt;
+    return value.toString();
+}
+
+void setRowValue(QTreeWidgetItem* row, const std::optional<QString>& value) {
+    row->setData(kValueColumn, Qt::DisplayRole, value ? QVariant(*value) : QVariant());
+}
+
+}  // namespace qtui

@@ -1,0 +1,11 @@
+// What assistive technology is told of the numeric field: a spin box whose value
+// is the field's text and whose number can be read and set, and a spin button
+// that steps it up or down. Without this both would be plain client areas.
+#pragma once
+
+namespace qtui {
+
+// Installs the interfaces of SpinEdit and SpinButton, once for the program.
+void installSpinEditAccessibility();
+
+}  // namespace qtui

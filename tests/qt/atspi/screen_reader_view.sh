@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Starts the editor on the display of the test run, with a private session bus
+# and accessibility bus, and checks what the AT-SPI bus tells a screen reader.
+# Exits 77 (skipped) where the bus or its Python bindings are missing.
+#   screen_reader_view.sh EDITOR SCRIPT
+set -uo pipefail
+editor=$1 script=$2
+launcher=/usr/libexec/at-spi-bus-launcher
+python=/usr/bin/python3
+if [ -z "${DISPLAY:-}" ] || ! command -v dbus-run-session >/dev/null || [ ! -x "$launcher" ] ||
+  ! "$python" -c 'import gi; gi.require_version("Atspi", "2.0")' 2>/dev/null; then
+  echo "skipped: needs DISPLAY, dbus-run-session, at-spi2-core, python3-gi, gir1.2-atspi-2.0"
+  exit 77
+fi
+data_home=$(mktemp -d)
+trap 'rm -rf "$data_home"' EXIT
+export XDG_DATA_HOME=$data_home
+exec dbus-run-session -- bash -c '
+  "$1" --launch-immediately & bus=$!
+  QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 timeout 60 "$2" & editor=$!
+  timeout 45 "$3" "$4"; status=$?
+  kill "$editor" "$bus" 2>/dev/null; wait
+  exit "$status"' bash "$launcher" "$editor" "$python" "$script"
