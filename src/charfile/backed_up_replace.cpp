@@ -32,6 +32,8 @@ ECharacterFileError refusalFor(const fileio::EFileBusy& busy) {
             return ECharacterFileError(
                 "The character file is open in another program (is the game running?); close "
                 "it, then save again.");
+        case fileio::EFileBusy::Reason::ForeignLink:
+            return ECharacterFileError(kForeignLinkMessage);
         case fileio::EFileBusy::Reason::Replaced:
             break;
     }
@@ -76,7 +78,7 @@ void replaceWithBackup(fileio::HeldFile& held, std::vector<std::uint8_t>& bytes,
     Backup backup = Backup::take(held.path(), bytes);
     try {
         change(bytes);
-        held.replace(bytes, [&] { backup.makeDurable(); });
+        held.replace(bytes);
         held.close();
     } catch (...) {
         if (!held.originalTouched()) {

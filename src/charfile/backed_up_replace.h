@@ -16,6 +16,9 @@ namespace charfile {
 
 inline constexpr const char* kChangedMessage =
     "The character file has changed since it was opened; open it again.";
+inline constexpr const char* kForeignLinkMessage =
+    "The path leads through a symbolic link of another user, which was not followed; open the "
+    "file it points to by its own path if you trust it.";
 
 // A file larger than 16,777,216 bytes is refused (ECharacterFileError) before
 // a byte of it is read: no character file comes near, and reading it would

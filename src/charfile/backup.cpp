@@ -275,6 +275,8 @@ Backup Backup::take(const std::string& openedPath, const std::vector<std::uint8_
             backup.folder_.writeNewFile([&](int) { return originFile; },
                                         std::vector<std::uint8_t>(origin.begin(), origin.end()),
                                         kBackupMode);
+            // Both names last before the save commits, wherever the data home lies.
+            backup.folder_.sync();
         } catch (...) {
             backup.discard();
             throw;
@@ -284,14 +286,6 @@ Backup Backup::take(const std::string& openedPath, const std::vector<std::uint8_
         throw EBackupError(error.path(), 5);
     } catch (const EInOutError& error) {
         throw EBackupError(backupFolderFor(openedPath), error.ErrorCode());
-    }
-}
-
-void Backup::makeDurable() const {
-    try {
-        folder_.syncFile(name_);
-    } catch (const EInOutError& error) {
-        throw EBackupError(folder_.path(), error.ErrorCode());
     }
 }
 

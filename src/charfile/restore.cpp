@@ -21,6 +21,16 @@ struct Located {
     std::optional<std::string> origin;
 };
 
+// Why the bytes of a backup are no character: the reader's error; "" when they are one.
+std::string damageOf(const std::vector<std::uint8_t>& bytes) {
+    try {
+        ReadCharacterBytes(bytes);
+        return {};
+    } catch (const std::exception& error) {
+        return error.what();
+    }
+}
+
 std::vector<Located> backupsIn(const fileio::Folder& folder, const std::string& ownOrigin) {
     std::vector<Located> found;
     for (const std::string& name : backupsNewestFirst(folder.list())) {
@@ -34,6 +44,24 @@ std::vector<Located> backupsIn(const fileio::Folder& folder, const std::string& 
         found.push_back({{name, *backupTime(name), facts->size, kind}, std::move(origin)});
     }
     return found;
+}
+
+// The bytes of a backup, or why it is damaged: unreadable, or no whole character.
+struct Checked {
+    std::vector<std::uint8_t> bytes;
+    std::string damage;
+};
+
+Checked checked(const fileio::Folder& folder, const std::string& name) {
+    Checked result;
+    try {
+        result.bytes = folder.readFile(name, kLargestBackup);
+    } catch (const EInOutError& error) {
+        result.damage = error.what();
+        return result;
+    }
+    result.damage = damageOf(result.bytes);
+    return result;
 }
 
 template <typename Step>
@@ -79,7 +107,7 @@ void createFrom(const std::string& path, const std::vector<std::uint8_t>& bytes)
     folder->createFile(fileio::fileNameOf(path), bytes, kNewFileMode);
 }
 
-BackupEntry restoreHeld(const std::string& path, const std::optional<std::string>& backupName) {
+RestoredBackup restoreHeld(const std::string& path, const std::optional<std::string>& backupName) {
     const auto folder = openBackupFolder(path);
     if (!folder)
         throw ERestoreError("No backup was taken from \"" + path + "\".");
@@ -88,40 +116,51 @@ BackupEntry restoreHeld(const std::string& path, const std::optional<std::string
         held ? std::optional(readHeldBytes(*held)) : std::optional<std::vector<std::uint8_t>>();
     const auto backups =
         inBackupFolder(*folder, [&] { return backupsIn(*folder, backupOrigin(path)); });
-    const auto bytesOf = [&](const Located& backup) {
-        return inBackupFolder(*folder,
-                              [&] { return folder->readFile(backup.entry.name, kLargestBackup); });
-    };
 
-    std::optional<Located> chosen;
+    RestoredBackup restored;
     std::vector<std::uint8_t> bytes;
     if (backupName) {
-        chosen = named(backups, *backupName, path, *folder);
-        bytes = bytesOf(*chosen);
+        const Located& chosen = named(backups, *backupName, path, *folder);
+        Checked backup = checked(*folder, chosen.entry.name);
+        if (!backup.damage.empty())
+            throw ERestoreError("The backup \"" + chosen.entry.name + "\" is damaged (" +
+                                backup.damage + "); it was not restored.");
+        static_cast<BackupEntry&>(restored) = chosen.entry;
+        bytes = std::move(backup.bytes);
     } else {
-        bool ownFound = false;
+        std::size_t own = 0;
+        bool chosen = false;
         for (const Located& backup : backups) {
             if (backup.entry.origin != BackupOrigin::ThisFile)
                 continue;
-            ownFound = true;
-            bytes = bytesOf(backup);
-            if (bytes != current) {
-                chosen = backup;
+            ++own;
+            Checked read = checked(*folder, backup.entry.name);
+            if (!read.damage.empty()) {
+                restored.passedOver.push_back(backup.entry);
+                restored.passedOver.back().damaged = true;
+                continue;
+            }
+            if (read.bytes != current) {
+                static_cast<BackupEntry&>(restored) = backup.entry;
+                bytes = std::move(read.bytes);
+                chosen = true;
                 break;
             }
         }
-        if (!ownFound)
+        if (own == 0)
             throw ERestoreError("No backup was taken from \"" + path + "\".");
+        if (!chosen && restored.passedOver.size() == own)
+            throw ERestoreError("Every backup taken from \"" + path +
+                                "\" is damaged; none was restored.");
         if (!chosen)
             throw ERestoreError("Every backup taken from \"" + path +
                                 "\" holds what the file holds now.");
     }
-    ReadCharacterBytes(bytes);
     if (!current)
         createFrom(path, bytes);
     else if (auto now = *current; now != bytes)
         replaceWithBackup(*held, now, [&](std::vector<std::uint8_t>& put) { put = bytes; });
-    return chosen->entry;
+    return restored;
 }
 
 }  // namespace
@@ -132,8 +171,10 @@ std::vector<BackupEntry> ListBackups(const std::string& path) {
         return {};
     std::vector<BackupEntry> entries;
     for (Located& backup :
-         inBackupFolder(*folder, [&] { return backupsIn(*folder, backupOrigin(path)); }))
+         inBackupFolder(*folder, [&] { return backupsIn(*folder, backupOrigin(path)); })) {
+        backup.entry.damaged = !checked(*folder, backup.entry.name).damage.empty();
         entries.push_back(std::move(backup.entry));
+    }
     return entries;
 }
 
@@ -144,8 +185,8 @@ std::vector<std::uint8_t> ReadBackupBytes(const std::string& path, const std::st
     return inBackupFolder(*folder, [&] { return folder->readFile(backupName, kLargestBackup); });
 }
 
-BackupEntry RestoreCharacter(const std::string& path,
-                             const std::optional<std::string>& backupName) {
+RestoredBackup RestoreCharacter(const std::string& path,
+                                const std::optional<std::string>& backupName) {
     return inUsersWords([&] { return restoreHeld(path, backupName); });
 }
 

@@ -77,6 +77,8 @@ int backupsCommand(const std::string& file, bool asJson, const Console& console)
                               {"differences",
                                differ ? nlohmann::ordered_json(*differ) : nlohmann::ordered_json()},
                               {"origin", originText(backup.origin)}});
+            if (backup.damaged)
+                listed.back()["damaged"] = true;
             continue;
         }
         text += padded(backup.name, 20) + padded(localTime(backup.time, "%Y-%m-%d %H:%M:%S"), 21) +
@@ -85,6 +87,8 @@ int backupsCommand(const std::string& file, bool asJson, const Console& console)
         text += backup.origin == charfile::BackupOrigin::ThisFile
                     ? std::string()
                     : std::string("(") + originText(backup.origin) + ")";
+        if (backup.damaged)
+            text += " (damaged: not a whole character)";
         while (!text.empty() && text.back() == ' ') text.pop_back();
         text += '\n';
     }
@@ -107,12 +111,15 @@ int backupsCommand(const std::string& file, bool asJson, const Console& console)
 
 int restoreCommand(const std::string& file, const std::optional<std::string>& backup,
                    const Console& console) {
-    charfile::BackupEntry restored;
+    charfile::RestoredBackup restored;
     try {
         restored = charfile::RestoreCharacter(file, backup);
     } catch (const std::runtime_error& error) {
         throw Refusal(file + ": " + withFullStop(error.what()));
     }
+    for (const charfile::BackupEntry& passed : restored.passedOver)
+        console.out << "Passed over the damaged backup " << passed.name << " of "
+                    << localTime(passed.time, "%Y-%m-%d %H:%M:%S") << ".\n";
     console.out << "Restored the backup " << restored.name << " of "
                 << localTime(restored.time, "%Y-%m-%d %H:%M:%S") << " into " << file << ".\n";
     return 0;

@@ -14,6 +14,8 @@ const char* busyText(EFileBusy::Reason reason) {
             return "the file is open in another program";
         case EFileBusy::Reason::Replaced:
             return "the path names another file now";
+        case EFileBusy::Reason::ForeignLink:
+            return "a symbolic link of another user was not followed";
     }
     return "the file is busy";
 }

@@ -128,6 +128,12 @@ void File::writeExact(const void* buffer, std::size_t count) {
     }
 }
 
+// Through the Write seam: cutting a file is a change of its bytes like a write.
+void File::truncateAt(std::int64_t size) {
+    if (systemCall(Call::Write, [&] { return ::ftruncate(fd_, static_cast<off_t>(size)); }) == -1)
+        raiseFromErrno(errno, path_);
+}
+
 void File::sync() {
     if (systemCall(Call::Sync, [&] { return ::fsync(fd_); }) == -1)
         raiseFromErrno(errno, path_);

@@ -113,6 +113,17 @@ void File::writeExact(const void* buffer, std::size_t count) {
     }
 }
 
+// The file's end set where the write in place ended, so that no tail of a
+// longer file stays behind it.
+void File::truncateAt(std::int64_t size) {
+    FILE_END_OF_FILE_INFO end{};
+    end.EndOfFile.QuadPart = size;
+    if (!win32Call(Call::Write, [&] {
+            return ::SetFileInformationByHandle(handleOf(fd_), FileEndOfFileInfo, &end, sizeof end);
+        }))
+        raiseLastError(path_);
+}
+
 void File::sync() {
     if (!win32Call(Call::Sync, [&] { return ::FlushFileBuffers(handleOf(fd_)); }))
         raiseLastError(path_);

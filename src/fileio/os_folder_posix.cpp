@@ -31,9 +31,53 @@ std::string parentOf(const std::string& folder) {
     return slash == 0 ? "/" : folder.substr(0, slash);
 }
 
+// A folder or file the editor makes for itself gets `mode` whatever the umask,
+// so that a strict one leaves nothing behind that the editor cannot use.
+// Silently and not through the fault hook: a file system without modes of its
+// own (FAT) keeps what it shows, and the folder's check judges what it got.
+void giveMode(int fd, unsigned mode) {
+    ::fchmod(fd, static_cast<mode_t>(mode));
+}
+
+// fsync of a folder, so that the names made in it last; a flush of the
+// backups' own, as their bytes' (the replace's folder is SyncFolder).
+void syncFolder(int fd, const std::string& path) {
+    if (systemCall(Call::Sync, [&] { return ::fsync(fd); }) == -1)
+        raiseFromErrno(errno, path);
+}
+
+// A level just made: its mode given, and its name in `parent` flushed.
+void settleNewFolder(int parent, const std::string& parentPath, const std::string& name,
+                     const std::string& path, unsigned mode) {
+    const int fd = systemCall(Call::OpenFolder, [&] {
+        return ::openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
+    });
+    if (fd == -1)
+        raiseFromErrno(errno, path);
+    giveMode(fd, mode);
+    ::close(fd);
+    syncFolder(parent, parentPath);
+}
+
 int makeFolder(const std::string& folder, unsigned mode) {
-    return systemCall(Call::MakeFolder,
-                      [&] { return ::mkdir(folder.c_str(), static_cast<mode_t>(mode)); });
+    if (systemCall(Call::MakeFolder,
+                   [&] { return ::mkdir(folder.c_str(), static_cast<mode_t>(mode)); }) == -1)
+        return -1;
+    const std::string parent = parentOf(folder).empty() ? "." : parentOf(folder);
+    const int parentFd = systemCall(Call::OpenFolder, [&] {
+        return ::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    });
+    if (parentFd == -1)
+        raiseFromErrno(errno, parent);
+    try {
+        settleNewFolder(parentFd, parent, folder.substr(folder.find_last_of('/') + 1), folder,
+                        mode);
+    } catch (...) {
+        ::close(parentFd);
+        throw;
+    }
+    ::close(parentFd);
+    return 0;
 }
 
 void makeFolders(const std::string& folder, unsigned mode) {
@@ -138,8 +182,9 @@ std::optional<Folder> Folder::openPrivate(const std::string& name) const {
 
 Folder Folder::makePrivate(const std::string& name, unsigned mode) const {
     if (systemCall(Call::MakeFolder,
-                   [&] { return ::mkdirat(fd_, name.c_str(), static_cast<mode_t>(mode)); }) == -1 &&
-        errno != EEXIST)
+                   [&] { return ::mkdirat(fd_, name.c_str(), static_cast<mode_t>(mode)); }) == 0)
+        settleNewFolder(fd_, path_, name, pathOf(name), mode);
+    else if (errno != EEXIST)
         raiseFromErrno(errno, pathOf(name));
     auto folder = openPrivate(name);
     if (!folder)
@@ -241,18 +286,56 @@ int linkError(int result) {
     return result == -1 ? errno : 0;
 }
 
-// A hidden file is closed complete, linked under the free name, and its hidden
-// name removed.
+// A file system without hard links (FAT, exFAT) answers a link with one of these.
+bool lacksHardLinks(int error) {
+    return error == EPERM || error == EOPNOTSUPP || error == ENOSYS || error == EMLINK;
+}
+
+// The hidden file given `name` by a rename that never replaces a file of that
+// name: where the system has no such rename, the name is looked at first,
+// which leaves only a save of another file of the same name in the same
+// instant to lose its backup.
+int renameWithoutReplacing(int dirFd, const std::string& from, const std::string& name) {
+    const int renamed = systemCall(Call::Link, [&] {
+        return static_cast<int>(
+            ::renameat2(dirFd, from.c_str(), dirFd, name.c_str(), RENAME_NOREPLACE));
+    });
+    if (renamed == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+        return errno;
+    struct stat info {};
+    if (::fstatat(dirFd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0)
+        return EEXIST;
+    if (errno != ENOENT)
+        return errno;
+    return linkError(systemCall(
+        Call::Link, [&] { return ::renameat(dirFd, from.c_str(), dirFd, name.c_str()); }));
+}
+
+// A hidden file is flushed and closed complete, linked under the free name,
+// and its hidden name removed; where the file system has no hard links it is
+// renamed to that name instead.
 std::string nameHiddenFile(int dirFd, const std::string& folder, NewFile& fresh,
                            const Names& nameFor) {
+    fresh.file.sync();
     fresh.file.close();
+    bool renamed = false;
     const Naming naming = firstFreeName(nameFor, [&](const std::string& name) {
-        return linkError(systemCall(Call::Link, [&] {
-            return ::linkat(dirFd, fresh.name.c_str(), dirFd, name.c_str(), 0);
-        }));
+        const int error =
+            renamed ? renameWithoutReplacing(dirFd, fresh.name, name)
+                    : linkError(systemCall(Call::Link, [&] {
+                          return ::linkat(dirFd, fresh.name.c_str(), dirFd, name.c_str(), 0);
+                      }));
+        if (error == 0 || renamed || !lacksHardLinks(error))
+            return error;
+        renamed = true;
+        return renameWithoutReplacing(dirFd, fresh.name, name);
     });
     if (naming.error != 0)
         raiseFromErrno(naming.error, folder);
+    if (renamed)
+        return naming.name;
     if (systemCall(Call::Remove, [&] { return ::unlinkat(dirFd, fresh.name.c_str(), 0); }) == -1)
         raiseFromErrno(errno, folder);
     return naming.name;
@@ -261,6 +344,7 @@ std::string nameHiddenFile(int dirFd, const std::string& folder, NewFile& fresh,
 // nullopt: the system cannot name an unnamed file; it is gone again.
 std::optional<std::string> nameUnnamedFile(const std::string& folder, NewFile& fresh,
                                            const Names& nameFor) {
+    fresh.file.sync();
     const Naming naming =
         firstFreeName(nameFor, [&](const std::string& name) { return nameUnnamed(fresh, name); });
     if (naming.error != 0 && cannotNameUnnamed(naming.error)) {
@@ -274,13 +358,19 @@ std::optional<std::string> nameUnnamedFile(const std::string& folder, NewFile& f
 }
 
 // An unnamed file may still come back hidden where the system has no unnamed
-// files; either way nothing is left when this fails.
+// files; either way nothing is left when this fails. The bytes are flushed
+// before the file gets its name; an editor's own file has `mode` whatever the
+// umask, any other the mode within it.
+enum class Mode { Exact, WithinUmask };
+
 std::optional<std::string> writeNewFileAs(int dirFd, const std::string& folder, NewFileKind kind,
                                           const Names& nameFor,
-                                          const std::vector<std::uint8_t>& contents,
-                                          unsigned mode) {
+                                          const std::vector<std::uint8_t>& contents, unsigned mode,
+                                          Mode how) {
     NewFile fresh = createNew(dirFd, folder, kind, mode);
     try {
+        if (how == Mode::Exact)
+            giveMode(FileFactory::descriptor(fresh.file), mode);
         fresh.file.writeExact(contents.data(), contents.size());
         if (!fresh.name.empty())
             return nameHiddenFile(dirFd, folder, fresh, nameFor);
@@ -296,18 +386,23 @@ std::optional<std::string> writeNewFileAs(int dirFd, const std::string& folder, 
 std::string Folder::writeNewFile(const std::function<std::string(int)>& nameFor,
                                  const std::vector<std::uint8_t>& contents, unsigned mode) const {
     const Names names{nameFor, 10000};
-    if (auto name = writeNewFileAs(fd_, path_, NewFileKind::Unnamed, names, contents, mode))
-        return *name;
-    if (auto name = writeNewFileAs(fd_, path_, NewFileKind::Hidden, names, contents, mode))
-        return *name;
+    for (const NewFileKind kind : {NewFileKind::Unnamed, NewFileKind::Hidden}) {
+        if (auto name = writeNewFileAs(fd_, path_, kind, names, contents, mode, Mode::Exact))
+            return *name;
+    }
     raiseFromErrno(EOPNOTSUPP, path_);
 }
 
 void Folder::createFile(const std::string& name, const std::vector<std::uint8_t>& contents,
                         unsigned mode) const {
     const Names names{[&](int) { return name; }, 1};
-    if (!writeNewFileAs(fd_, path_, NewFileKind::Unnamed, names, contents, mode))
-        writeNewFileAs(fd_, path_, NewFileKind::Hidden, names, contents, mode);
+    if (!writeNewFileAs(fd_, path_, NewFileKind::Unnamed, names, contents, mode, Mode::WithinUmask))
+        writeNewFileAs(fd_, path_, NewFileKind::Hidden, names, contents, mode, Mode::WithinUmask);
+    sync();
+}
+
+void Folder::sync() const {
+    syncFolder(fd_, path_);
 }
 
 bool Folder::remove(const std::string& name) const {
@@ -320,20 +415,6 @@ bool Folder::remove(const std::string& name) const {
 
 void Folder::removeLeftoversOfKilledSaves() const {
     fileio::removeLeftoversOfKilledSaves(fd_);
-}
-
-void Folder::syncFile(const std::string& name) const {
-    const std::string path = pathOf(name);
-    const int fd = systemCall(
-        Call::Open, [&] { return ::openat(fd_, name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC); });
-    if (fd == -1)
-        raiseFromErrno(errno, path);
-    const int synced = systemCall(Call::Sync, [&] { return ::fsync(fd); }) == -1 ? errno : 0;
-    const int closed = closeDescriptor(fd);
-    if (synced != 0 || closed != 0)
-        raiseFromErrno(synced != 0 ? synced : closed, path);
-    if (systemCall(Call::Sync, [&] { return ::fsync(fd_); }) == -1)
-        raiseFromErrno(errno, path_);
 }
 
 std::string absolutePath(const std::string& path) {

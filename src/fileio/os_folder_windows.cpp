@@ -133,8 +133,8 @@ bool privateToUser(HANDLE folder) {
     return true;
 }
 
-// A new file complete under a hidden name, so that its final name never
-// shows a part of it.
+// A new file complete and flushed under a hidden name, so that its final name
+// never shows a part of it, nor, after a power cut, an empty file.
 std::wstring writeHidden(const std::string& folder, const std::vector<std::uint8_t>& contents) {
     for (int attempt = 0;; ++attempt) {
         const std::wstring path = win32Path(folder) + L"\\" + hiddenSaveName();
@@ -151,6 +151,7 @@ std::wstring writeHidden(const std::string& folder, const std::vector<std::uint8
         File file = FileFactory::adopt(handle, folder);
         try {
             file.writeExact(contents.data(), contents.size());
+            file.sync();
             file.close();
         } catch (const EInOutError&) {
             file.closeQuietly();
@@ -377,21 +378,9 @@ bool Folder::remove(const std::string& name) const {
     raiseLastError(pathOf(name));
 }
 
-void Folder::syncFile(const std::string& name) const {
-    // Windows flushes no folder: the name lasts through MOVEFILE_WRITE_THROUGH,
-    // with which every new file here got it.
-    const std::string path = pathOf(name);
-    const std::wstring wide = win32Path(path);
-    HANDLE handle = INVALID_HANDLE_VALUE;
-    if (!win32Call(Call::Open, [&] {
-            handle = ::CreateFileW(wide.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING,
-                                   FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-            return handle != INVALID_HANDLE_VALUE;
-        }))
-        raiseLastError(path);
-    File file = FileFactory::adopt(handle, path);
-    file.sync();
-    file.close();
+void Folder::sync() const {
+    // Windows flushes no folder: every name here was given with
+    // MOVEFILE_WRITE_THROUGH, which makes it last.
 }
 
 std::string absolutePath(const std::string& path) {

@@ -106,10 +106,52 @@ struct HeldFile::State {
             throw EFileBusy(EFileBusy::Reason::Replaced);
     }
 
+    int exchange(const std::string& fresh) const {
+        return ::renameat2(folder(), fresh.c_str(), folder(), location.name.c_str(),
+                           RENAME_EXCHANGE);
+    }
+
+    // The commit: the two names exchanged atomically where the file system can,
+    // so that what was at the name can still be looked at; else renamed over.
+    enum class Commit { Exchanged, Renamed, Refused };
+    Commit exchangeOrRename(const std::string& fresh) const {
+        if (systemCall(Call::Rename, [&] { return exchange(fresh); }) == 0)
+            return Commit::Exchanged;
+        if (errno == ENOENT)
+            throw EFileBusy(EFileBusy::Reason::Replaced);
+        // EINVAL, ENOSYS: no exchange on this file system (FAT, FUSE) or kernel.
+        if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) {
+            if (!renameRefused(errno))
+                raiseFromErrno(errno, path);
+            return Commit::Refused;
+        }
+        if (systemCall(Call::Rename, [&] {
+                return ::renameat(folder(), fresh.c_str(), folder(), location.name.c_str());
+            }) == 0)
+            return Commit::Renamed;
+        if (!renameRefused(errno))
+            raiseFromErrno(errno, path);
+        return Commit::Refused;
+    }
+
+    // After an exchange: the file now under the new file's name is the one
+    // that was read. One that cannot be looked at counts as it: the commit
+    // is made, as a rename over would have made it.
+    bool exchangedOutWasHeld(const std::string& fresh) const {
+        struct stat out {};
+        struct stat held {};
+        if (systemCall(Call::Stat,
+                       [&] {
+                           return ::fstatat(folder(), fresh.c_str(), &out, AT_SYMLINK_NOFOLLOW);
+                       }) == -1 ||
+            systemCall(Call::Stat, [&] { return ::fstat(descriptor(), &held); }) == -1)
+            return true;
+        return out.st_dev == held.st_dev && out.st_ino == held.st_ino;
+    }
+
     Attempt throughNewFile(const struct stat& original, const std::vector<Attribute>& attributes,
                            const std::vector<std::uint8_t>& contents, NewFileKind kind);
-    void inPlace(const std::vector<std::uint8_t>& contents,
-                 const std::function<void()>& beforeInPlace);
+    void inPlace(const std::vector<std::uint8_t>& contents);
 
     void releaseLease() {
         if (leased && file.isOpen())
@@ -141,14 +183,27 @@ Attempt HeldFile::State::throughNewFile(const struct stat& original,
             return Attempt::CannotName;
         }
         checkStillHeld();
-        if (systemCall(Call::Rename, [&] {
-                return ::renameat(folder(), fresh->name.c_str(), folder(), location.name.c_str());
-            }) == -1) {
-            if (!renameRefused(errno))
-                raiseFromErrno(errno, path);
+        const Commit commit = exchangeOrRename(fresh->name);
+        if (commit == Commit::Refused) {
             discardNewFile(*fresh);
             return Attempt::InPlace;
         }
+        if (commit == Commit::Exchanged && !exchangedOutWasHeld(fresh->name)) {
+            // Another program renamed its own file over this one since the
+            // check: its version goes back under the name, this save's is gone.
+            if (systemCall(Call::Rename, [&] { return exchange(fresh->name); }) == -1) {
+                // The other program's file stays under the hidden name.
+                touched = true;
+                fresh->name.clear();
+                raiseFromErrno(errno, path);
+            }
+            discardNewFile(*fresh);
+            throw EFileBusy(EFileBusy::Reason::Replaced);
+        }
+        // The replaced file goes; not through the fault hook, as the tidying
+        // of leftovers: after the commit nothing can fail the save.
+        if (commit == Commit::Exchanged)
+            ::unlinkat(folder(), fresh->name.c_str(), 0);
         touched = true;
         fresh->name.clear();  // it is the target now
     } catch (const Error&) {
@@ -163,13 +218,13 @@ Attempt HeldFile::State::throughNewFile(const struct stat& original,
     return Attempt::Renamed;
 }
 
-void HeldFile::State::inPlace(const std::vector<std::uint8_t>& contents,
-                              const std::function<void()>& beforeInPlace) {
-    beforeInPlace();
+// The backup is on the disk before this begins: the write is not all or nothing.
+void HeldFile::State::inPlace(const std::vector<std::uint8_t>& contents) {
     checkStillHeld();
     file.seek(0);
     touched = true;
     file.writeExact(contents.data(), contents.size());
+    file.truncateAt(static_cast<std::int64_t>(contents.size()));
     file.sync();
 }
 
@@ -230,8 +285,7 @@ void HeldFile::keepOthersOut() {
     raiseFromErrno(errno, state_->path);
 }
 
-Replacement HeldFile::replace(const std::vector<std::uint8_t>& contents,
-                              const std::function<void()>& beforeInPlace) {
+Replacement HeldFile::replace(const std::vector<std::uint8_t>& contents) {
     State& held = *state_;
     struct stat original {};
     if (systemCall(Call::Stat, [&] { return ::fstat(held.descriptor(), &original); }) == -1)
@@ -240,13 +294,14 @@ Replacement HeldFile::replace(const std::vector<std::uint8_t>& contents,
     if (!attributes && !cannotGiveAccess(errno))
         raiseFromErrno(errno, held.path);
     Attempt attempt = Attempt::InPlace;
-    if (attributes) {
+    // A rename would leave the file's other names with the old bytes.
+    if (attributes && original.st_nlink <= 1) {
         attempt = held.throughNewFile(original, *attributes, contents, NewFileKind::Unnamed);
         if (attempt == Attempt::CannotName)
             attempt = held.throughNewFile(original, *attributes, contents, NewFileKind::Hidden);
     }
     if (attempt != Attempt::Renamed)
-        held.inPlace(contents, beforeInPlace);
+        held.inPlace(contents);
     // The save has succeeded: a folder that cannot be flushed only loses the
     // durability of the rename, and leftovers are tidied where it can be listed.
     if (attempt == Attempt::Renamed) {

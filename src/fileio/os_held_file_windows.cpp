@@ -187,8 +187,7 @@ struct HeldFile::State {
     }
 
     Attempt throughNewFile(const Access& original, const std::vector<std::uint8_t>& contents);
-    void inPlace(const std::vector<std::uint8_t>& contents,
-                 const std::function<void()>& beforeInPlace);
+    void inPlace(const std::vector<std::uint8_t>& contents);
 };
 
 Attempt HeldFile::State::throughNewFile(const Access& original,
@@ -230,13 +229,13 @@ Attempt HeldFile::State::throughNewFile(const Access& original,
     return Attempt::Renamed;
 }
 
-void HeldFile::State::inPlace(const std::vector<std::uint8_t>& contents,
-                              const std::function<void()>& beforeInPlace) {
+// The backup is on the disk before this begins: the write is not all or nothing.
+void HeldFile::State::inPlace(const std::vector<std::uint8_t>& contents) {
     checkStillHeld();
-    beforeInPlace();
     file.seek(0);
     touched = true;
     file.writeExact(contents.data(), contents.size());
+    file.truncateAt(static_cast<std::int64_t>(contents.size()));
     file.sync();
 }
 
@@ -289,15 +288,16 @@ void HeldFile::keepOthersOut() {
     // The share modes of the open keep every other program out already.
 }
 
-Replacement HeldFile::replace(const std::vector<std::uint8_t>& contents,
-                              const std::function<void()>& beforeInPlace) {
+Replacement HeldFile::replace(const std::vector<std::uint8_t>& contents) {
     State& held = *state_;
-    if (const auto access = accessOf(held.handle(), held.path);
+    // A rename would leave the file's other names (hard links) with the old bytes.
+    if (const auto access =
+            held.identity.nNumberOfLinks > 1 ? std::nullopt : accessOf(held.handle(), held.path);
         access && held.throughNewFile(*access, contents) == Attempt::Renamed) {
         removeLeftoversOfKilledSaves(folderOf(held.target));
         return Replacement::Renamed;
     }
-    held.inPlace(contents, beforeInPlace);
+    held.inPlace(contents);
     removeLeftoversOfKilledSaves(folderOf(held.target));
     return Replacement::InPlace;
 }

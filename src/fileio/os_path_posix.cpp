@@ -49,6 +49,20 @@ int openPiece(int at, const std::string& piece, int flags) {
 
 constexpr int kSymbolicLinkHops = 40;  // as the system's own limit
 
+// The kernel's rule for links in sticky world-writable folders, in every
+// folder: a link is followed only when it is this user's, root's, or that of
+// the folder's owner, so that nobody who may write a shared folder can point
+// this user's save or restore at a file of this user's own.
+void refuseForeignLink(int folder, const struct stat& link, const std::string& path) {
+    if (link.st_uid == ::geteuid() || link.st_uid == 0)
+        return;
+    struct stat holder {};
+    if (systemCall(Call::Stat, [&] { return ::fstat(folder, &holder); }) == -1)
+        raiseFromErrno(errno, path);
+    if (link.st_uid != holder.st_uid)
+        throw EFileBusy(EFileBusy::Reason::ForeignLink);
+}
+
 }  // namespace
 
 Descriptor& Descriptor::operator=(Descriptor&& other) noexcept {
@@ -110,6 +124,7 @@ Location locate(const std::string& path) {
             return location;
         if (hop == kSymbolicLinkHops)
             raiseFromErrno(ELOOP, path);
+        refuseForeignLink(location.folder.fd.get(), info, path);
         std::string target(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 256) + 1,
                            '\0');
         const ssize_t length = systemCall(Call::Stat, [&] {

@@ -160,20 +160,24 @@ TEST_F(BackupOfSave, FailingHalfWayLeavesNoBackupAndNoHiddenFile) {
     }
 }
 
-// Where the save must write in place the backup is the only safe copy: it is
-// flushed first, and a backup that cannot be flushed stops the save.
-TEST_F(BackupOfSave, IsFlushedBeforeAWriteInPlace) {
-    {
+// The backup is on the disk before the replace begins, whether the file is then
+// renamed over or written in place: the backup, its origin file and their folder
+// flushed. A backup that cannot be flushed stops the save.
+TEST_F(BackupOfSave, IsFlushedBeforeTheReplaceBeginsOnEveryPath) {
+    for (const bool inPlace : {false, true}) {
+        SCOPED_TRACE(inPlace ? "in place" : "renamed");
         testsupport::FaultInjector faults;
-        faults.fail(Call::CreateTemp, 2, testsupport::failWith(EACCES));  // the replace's
-        image = charfile::SaveCharacter(path, edit(image, 7));
+        if (inPlace)
+            faults.fail(Call::CreateTemp, 2, testsupport::failWith(EACCES));  // the replace's
+        image = charfile::SaveCharacter(path, edit(image, inPlace ? 7 : 6));
         const auto& calls = faults.calls();
-        const auto listed = std::find(calls.begin(), calls.end(), Call::ListFolder);
-        const auto replacing = std::find(listed, calls.end(), Call::Stat);
-        const auto writes = std::find(replacing, calls.end(), Call::Write);
-        const std::vector<Call> between(replacing, writes);
-        // The backup, then its folder.
-        EXPECT_EQ(std::count(between.begin(), between.end(), Call::Sync), 2);
+        const auto backingUp = std::find(calls.begin(), calls.end(), Call::CreateTemp);
+        const auto replacing = std::find(backingUp, calls.end(), Call::Stat);
+        const std::vector<Call> backup(backingUp, replacing);
+        // The backup, its origin file, then their folder.
+        EXPECT_EQ(std::count(backup.begin(), backup.end(), Call::Sync), 3);
+        const auto lastSync = std::find(backup.rbegin(), backup.rend(), Call::Sync);
+        EXPECT_EQ(std::count(backup.rbegin(), lastSync, Call::Link), 0);
     }
     const auto saved = readFileBytes(path);
     testsupport::FaultInjector faults;

@@ -14,6 +14,7 @@
 #include "charfile/backup.h"
 #include "charfile/character_file.h"
 #include "charfile/errors.h"
+#include "immutable_flag.h"
 #include "scratch_data_home.h"
 #include "temp_dir.h"
 
@@ -129,13 +130,68 @@ TEST_F(Restore, RefusesABackupThatIsNoCharacterOrNoneThatDiffers) {
     fs::create_directories(folder);
     writeFileBytes(folder + "/20000101T000000Z", {1, 2, 3});
     EXPECT_EQ(failureOf([&] { charfile::RestoreCharacter(path, "20000101T000000Z"); }),
-              charfile::ioErrorMessage(100));
+              "The backup \"20000101T000000Z\" is damaged (" + charfile::ioErrorMessage(100) +
+                  "); it was not restored.");
     EXPECT_EQ(readFileBytes(path), original);
 
     saveWithSkill(path, 1);
     writeFileBytes(path, original);
     EXPECT_EQ(failureOf([&] { charfile::RestoreCharacter(path); }),
               "Every backup taken from \"" + path + "\" holds what the file holds now.");
+    EXPECT_EQ(readFileBytes(path), original);
+}
+
+// What a power cut used to leave (an empty newest backup), a torn one and an
+// unreadable one: passed over for the newest good one, each named, refused
+// when named, and marked in the list.
+TEST_F(Restore, PassesOverDamagedBackupsNamingThemAndRefusesOneNamedOnPurpose) {
+    const Bytes good = saveWithSkill(path, 1);
+    for (const Bytes& damaged : {Bytes{}, Bytes(original.begin(), original.begin() + 100)})
+        saveWithSkill(path, static_cast<std::uint8_t>(2 + damaged.size()));
+    auto listed = charfile::ListBackups(path);
+    ASSERT_EQ(listed.size(), 3u);
+    writeFileBytes(folder + "/" + listed[0].name, {});
+    writeFileBytes(folder + "/" + listed[1].name, Bytes(original.begin(), original.begin() + 100));
+    listed = charfile::ListBackups(path);
+    EXPECT_TRUE(listed[0].damaged);
+    EXPECT_TRUE(listed[1].damaged);
+    EXPECT_FALSE(listed[2].damaged);
+    const Bytes now = readFileBytes(path);
+
+    EXPECT_EQ(failureOf([&] { charfile::RestoreCharacter(path, listed[0].name); }),
+              "The backup \"" + listed[0].name + "\" is damaged (" + charfile::ioErrorMessage(100) +
+                  "); it was not restored.");
+    EXPECT_EQ(readFileBytes(path), now);
+
+    const charfile::RestoredBackup restored = charfile::RestoreCharacter(path);
+    EXPECT_EQ(restored.name, listed[2].name);
+    ASSERT_EQ(restored.passedOver.size(), 2u);
+    EXPECT_EQ(restored.passedOver[0].name, listed[0].name);
+    EXPECT_EQ(restored.passedOver[1].name, listed[1].name);
+    EXPECT_TRUE(restored.passedOver[0].damaged);
+    EXPECT_EQ(readFileBytes(path), good);
+
+    for (const auto& backup : charfile::ListBackups(path)) {
+        if (backup.origin == BackupOrigin::ThisFile && !backup.damaged)
+            writeFileBytes(folder + "/" + backup.name, {});
+    }
+    EXPECT_EQ(failureOf([&] { charfile::RestoreCharacter(path); }),
+              "Every backup taken from \"" + path + "\" is damaged; none was restored.");
+}
+
+// A folder that takes no new file: the restore writes into the file itself,
+// and a file that grew since the backup ends where the backup ends.
+TEST_F(Restore, WrittenInPlaceLeavesExactlyTheBackupsBytes) {
+    saveWithSkill(path, 1);
+    Bytes grown = readFileBytes(path);
+    grown.resize(grown.size() + 100, 0xEE);
+    writeFileBytes(path, grown);
+    const auto inode = testsupport::statusOf(path).st_ino;
+    const testsupport::ImmutableFlag fixed(dir.path().string());
+    if (!fixed.isSet())
+        GTEST_SKIP() << fixed.refusal();
+    charfile::RestoreCharacter(path);
+    EXPECT_EQ(testsupport::statusOf(path).st_ino, inode);
     EXPECT_EQ(readFileBytes(path), original);
 }
 

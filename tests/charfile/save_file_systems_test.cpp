@@ -15,10 +15,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 
 #include "character_file_builder.h"
+#include "charfile/backup.h"
 #include "charfile/character_file.h"
 #include "child_process.h"
+#include "loop_device.h"
 #include "outcome.h"
 #include "scratch_data_home.h"
 #include "temp_dir.h"
@@ -28,27 +31,10 @@ using charfile::CharacterImage;
 using testsupport::CharacterFileBuilder;
 using testsupport::namesIn;
 using testsupport::readFileBytes;
+using testsupport::run;
 using Names = std::vector<std::string>;
 
 namespace {
-
-bool run(const std::string& command) {
-    return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-// The loop device `image` is attached to, or "" when it cannot be.
-std::string attachLoop(const std::string& image) {
-    std::FILE* out = ::popen(("losetup -f --show '" + image + "' 2>/dev/null").c_str(), "r");
-    if (out == nullptr)
-        return {};
-    char line[256] = {};
-    const bool read = std::fgets(line, sizeof line, out) != nullptr;
-    ::pclose(out);
-    std::string device = read ? line : "";
-    if (!device.empty() && device.back() == '\n')
-        device.pop_back();
-    return device;
-}
 
 // An image file made with `format`, mounted with `mount` on a folder beside
 // it for as long as this lives, through a loop device where the driver wants a
@@ -56,58 +42,48 @@ std::string attachLoop(const std::string& image) {
 class FuseMount final {
   public:
     FuseMount(const testsupport::TempDir& dir, const std::string& format, const std::string& mount,
-              bool throughLoop)
-        : image_(dir.file("volume.img")), folder_(dir.file("mounted")) {
+              bool throughLoop) {
         if (::access("/dev/fuse", R_OK | W_OK) != 0) {
             refusal_ = "/dev/fuse is missing";
             return;
         }
-        fs::create_directory(folder_);
-        if (!run("truncate -s 16M '" + image_ + "' && " + format + " '" + image_ + "'")) {
+        const std::string image = dir.file("volume.img");
+        if (!run("truncate -s 16M '" + image + "' && " + format + " '" + image + "'")) {
             refusal_ = "cannot make the image: " + format;
             return;
         }
-        std::string source = image_;
-        if (throughLoop) {
-            loop_ = attachLoop(image_);
-            if (loop_.empty()) {
-                refusal_ = "no loop device for the image";
-                return;
-            }
-            source = loop_;
-        }
-        mounted_ = run(mount + " '" + source + "' '" + folder_ + "'");
-        if (!mounted_)
-            refusal_ = "cannot mount through FUSE: " + mount;
+        mounted_ = std::make_unique<testsupport::LoopMount>(image, dir.file("mounted"), mount,
+                                                            throughLoop);
+        refusal_ = mounted_->refusal();
     }
-    ~FuseMount() {
-        if (mounted_) {
-            EXPECT_TRUE(run("fusermount -u '" + folder_ + "' || umount '" + folder_ + "'"));
-        }
-        if (!loop_.empty()) {
-            EXPECT_TRUE(run("losetup -d '" + loop_ + "'"));
-        }
-    }
-    FuseMount(const FuseMount&) = delete;
-    FuseMount& operator=(const FuseMount&) = delete;
 
     const std::string& refusal() const { return refusal_; }
-    const std::string& folder() const { return folder_; }
+    const std::string& folder() const { return mounted_->folder(); }
 
   private:
-    std::string image_;
-    std::string folder_;
-    std::string loop_;
+    std::unique_ptr<testsupport::LoopMount> mounted_;
     std::string refusal_;
-    bool mounted_ = false;
 };
+
+// Opens `path` and saves 41, then 42 as its first skill, each read back.
+void saveTwice(const std::string& path, const CharacterFileBuilder& builder) {
+    CharacterImage image;
+    ASSERT_EQ(testsupport::readOutcome(path, &image), "read");
+    for (std::uint8_t skill : {41, 42}) {
+        image.SkillBlock[0] = skill;
+        ASSERT_EQ(testsupport::saveOutcome(path, image), "saved");
+        ASSERT_EQ(testsupport::readOutcome(path, &image), "read");
+        EXPECT_EQ(readFileBytes(path), CharacterFileBuilder(builder).skill(0, skill).bytes());
+    }
+}
 
 struct FuseSystem {
     const char* name;
     const char* format;
     const char* mount;
-    bool throughLoop;    // the driver mounts a block device only
-    bool longUtf8Names;  // 255 bytes of UTF-8, cut inside a character by a name beside it
+    bool throughLoop;       // the driver mounts a block device only
+    bool longUtf8Names;     // 255 bytes of UTF-8, cut inside a character by a name beside it
+    const char* privately;  // the mount options that show everything as the user's alone
 };
 
 class SaveOnFuse : public ::testing::TestWithParam<FuseSystem> {};
@@ -131,25 +107,52 @@ TEST_P(SaveOnFuse, SavesAndLeavesNothingBeside) {
         const std::string path = mount.folder() + "/" + name;
         const CharacterFileBuilder builder;
         builder.writeTo(path);
-        CharacterImage image;
-        ASSERT_EQ(testsupport::readOutcome(path, &image), "read");
-        for (std::uint8_t skill : {41, 42}) {
-            image.SkillBlock[0] = skill;
-            ASSERT_EQ(testsupport::saveOutcome(path, image), "saved");
-            ASSERT_EQ(testsupport::readOutcome(path, &image), "read");
-            EXPECT_EQ(readFileBytes(path), CharacterFileBuilder(builder).skill(0, skill).bytes());
-        }
+        saveTwice(path, builder);
         EXPECT_EQ(namesIn(mount.folder()), Names{name});
         fs::remove(path);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    FileSystems, SaveOnFuse,
-    ::testing::Values(FuseSystem{"FAT", "mkfs.fat", "fusefat -o rw+", false, false},
-                      FuseSystem{"exFAT", "mkfs.exfat", "mount.exfat-fuse", true, true},
-                      FuseSystem{"NTFS", "mkntfs -F -q -f", "ntfs-3g", false, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+// A data home on such a file system (a USB stick, a shared partition): FAT and
+// exFAT have no hard links, so each backup is named by a rename instead, and
+// two saves keep two backups, each with its origin.
+TEST_P(SaveOnFuse, DataHomeThereKeepsEveryBackup) {
+    const FuseSystem system = GetParam();
+    const testsupport::TempDir dir;
+    const FuseMount mount(dir, system.format, std::string(system.mount) + system.privately,
+                          system.throughLoop);
+    if (!mount.refusal().empty())
+        GTEST_SKIP() << mount.refusal();
+    // Not a scratch folder of its own: FAT through FUSE takes no chmod.
+    ASSERT_EQ(::setenv("XDG_DATA_HOME", mount.folder().c_str(), 1), 0);
+    struct Unset {
+        ~Unset() { ::unsetenv("XDG_DATA_HOME"); }
+    } unset;
+    const std::string backupFolder = mount.folder() + "/duskmarrow-editor/backups/hero.chr";
+    const testsupport::TempDir files;
+    const std::string path = files.file("hero.chr");
+    const CharacterFileBuilder builder;
+    builder.writeTo(path);
+    saveTwice(path, builder);
+    const Names names = namesIn(backupFolder);
+    ASSERT_EQ(names.size(), 4u) << ::testing::PrintToString(names);
+    for (const std::string& name : names) {
+        if (!name.ends_with(".origin")) {
+            EXPECT_EQ(readFileBytes(backupFolder + "/" + name + ".origin").size(),
+                      charfile::backupOrigin(path).size());
+        }
+    }
+    EXPECT_EQ(readFileBytes(backupFolder + "/" + names[0]), builder.bytes());
+}
+
+INSTANTIATE_TEST_SUITE_P(FileSystems, SaveOnFuse,
+                         ::testing::Values(FuseSystem{"FAT", "mkfs.fat", "fusefat -o rw+", false,
+                                                      false, ""},
+                                           FuseSystem{"exFAT", "mkfs.exfat", "mount.exfat-fuse",
+                                                      true, true, " -o umask=077"},
+                                           FuseSystem{"NTFS", "mkntfs -F -q -f", "ntfs-3g", false,
+                                                      true, " -o umask=077"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A file far larger than any character is refused before a byte is read, at
 // the open and at the save; a sparse file makes that cheap to show.
@@ -214,6 +217,39 @@ TEST(SaveLimits, FileDeeperThanAnyPathLimitOpensAndSaves) {
     });
     EXPECT_EQ(outcome, "read, saved; read, saved; ");
     EXPECT_EQ(namesIn(dir.path()), Names{});
+}
+
+// Under a strict umask the editor's own folders and files still get 0700 and
+// 0600, so that every later save can write its backups.
+TEST(SaveUmask, StrictUmaskLeavesTheBackupFoldersUsable) {
+    for (const mode_t mask : {mode_t{0277}, mode_t{0777}}) {
+        SCOPED_TRACE(mask);
+        const testsupport::ScratchDataHome dataHome;
+        const testsupport::TempDir dir;
+        const std::string path = dir.file("hero.chr");
+        CharacterFileBuilder().writeTo(path);
+        fs::remove(dataHome.path());  // made by the save, levels and all
+        const std::string outcome = testsupport::inChild([&] {
+            ::umask(mask);
+            std::string report;
+            CharacterImage image;
+            for (std::uint8_t skill : {1, 2}) {
+                report += testsupport::readOutcome(path, &image) + ", ";
+                image.SkillBlock[0] = skill;
+                report += testsupport::saveOutcome(path, image) + "; ";
+            }
+            return report;
+        });
+        EXPECT_EQ(outcome, "read, saved; read, saved; ");
+        const std::string backups = dataHome.backupsOf("hero.chr");
+        for (const std::string& folder :
+             {dataHome.path(), dataHome.path() + "/duskmarrow-editor", backups})
+            EXPECT_EQ(testsupport::statusOf(folder).st_mode & 07777, 0700u) << folder;
+        const Names names = namesIn(backups);
+        ASSERT_EQ(names.size(), 4u);
+        for (const std::string& name : names)
+            EXPECT_EQ(testsupport::statusOf(backups + "/" + name).st_mode & 07777, 0600u) << name;
+    }
 }
 
 // The editor's own hidden names beside the file and among its backups, from

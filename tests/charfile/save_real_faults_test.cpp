@@ -17,6 +17,7 @@
 
 #include "character_file_builder.h"
 #include "charfile/backup.h"
+#include "charfile/restore.h"
 #include "child_process.h"
 #include "immutable_flag.h"
 #include "outcome.h"
@@ -166,6 +167,63 @@ TEST(RealFaultLinks, SymbolicLinksStayLinksAndTheirTargetGetsTheSave) {
     }
 }
 
+// A shares hero.chr in a sticky folder everyone may write; B saved it once, so
+// it has a backup. A then puts a link to B's own file at that name: neither
+// B's restore nor B's open or save follows it. A link of the folder's owner is
+// followed as before.
+TEST(RealFaultLinks, LinkOfAnotherUserIsFollowedOnlyWhenThatUserOwnsTheFolder) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can act as two other users";
+    constexpr uid_t kSharer = 1235;
+    const testsupport::ScratchDataHome dataHome;
+    const testsupport::TempDir dir;
+    const std::string shared = dir.file("shared");
+    const std::string own = dir.file("profile");
+    fs::create_directory(shared);
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+    const CharacterFileBuilder builder;
+    const std::string path = shared + "/hero.chr";
+    builder.writeTo(path);
+    ASSERT_EQ(::chown(path.c_str(), kSharer, kSharer), 0);
+    ASSERT_EQ(testsupport::saveOutcome(path, edited(opened(path))), "saved");
+    builder.writeTo(own);
+    const auto mine = readFileBytes(own);
+
+    const auto asSharer = [&](const std::string& folder) {
+        return testsupport::inChild([&] {
+            if (::setgid(kSharer) != 0 || ::setuid(kSharer) != 0)
+                return std::string("cannot become the other user");
+            if (::unlink((folder + "/hero.chr").c_str()) != 0 && errno != ENOENT)
+                return std::string("cannot remove the file");
+            return std::string(::symlink(own.c_str(), (folder + "/hero.chr").c_str()) == 0
+                                   ? "linked"
+                                   : "cannot link");
+        });
+    };
+    ASSERT_EQ(asSharer(shared), "linked");
+    const std::string refusal = testsupport::refused(
+        "The path leads through a symbolic link of another user, which was not followed; open "
+        "the file it points to by its own path if you trust it.");
+    EXPECT_EQ(testsupport::readOutcome(path), refusal);
+    EXPECT_EQ(testsupport::saveOutcome(path, edited(opened(own))), refusal);
+    std::string restored;
+    try {
+        charfile::RestoreCharacter(path);
+    } catch (const std::exception& error) {
+        restored = testsupport::refused(error.what());
+    }
+    EXPECT_EQ(restored, refusal);
+    EXPECT_EQ(readFileBytes(own), mine);
+
+    const std::string hers = dir.file("hers");
+    fs::create_directory(hers);
+    ASSERT_EQ(::chown(hers.c_str(), kSharer, kSharer), 0);
+    ASSERT_EQ(asSharer(hers), "linked");
+    EXPECT_EQ(testsupport::saveOutcome(hers + "/hero.chr", edited(opened(own))), "saved");
+    EXPECT_EQ(readFileBytes(own), editedBytes(builder));
+}
+
 TEST_F(RealFaults, DanglingLinkIsNotFoundAndCreatesNoTarget) {
     fs::remove(path);
     fs::create_symlink("hero.chr", dir.file("hero.lnk"));
@@ -312,6 +370,23 @@ TEST(RealFaultImmutable, FolderThatTakesNoNewFileIsSavedInPlaceKeepingHardLinks)
     EXPECT_EQ(after.st_ino, before.st_ino);
     EXPECT_EQ(after.st_mode, before.st_mode);
     EXPECT_EQ(namesIn(folder), Names{"hero.chr"});
+}
+
+// A file with a second name (a hard link) is saved and restored in place, so
+// that both names keep showing one file; its backup is taken first.
+TEST_F(RealFaults, FileWithSeveralNamesIsSavedAndRestoredInPlaceUnderEveryName) {
+    const testsupport::ScratchDataHome dataHome;
+    const std::string second = dir.file("slot2.chr");
+    fs::create_hard_link(path, second);
+    const auto inode = statusOf(path).st_ino;
+    ASSERT_EQ(testsupport::saveOutcome(path, edited(image)), "saved");
+    EXPECT_EQ(readFileBytes(second), editedBytes(builder));
+    EXPECT_EQ(statusOf(path).st_ino, inode);
+    EXPECT_EQ(statusOf(path).st_nlink, 2u);
+    charfile::RestoreCharacter(path);
+    EXPECT_EQ(readFileBytes(second), original);
+    EXPECT_EQ(statusOf(path).st_ino, inode);
+    EXPECT_EQ(dir.entries(), (Names{"hero.chr", "slot2.chr"}));
 }
 
 TEST_F(RealFaults, ImmutableFileIsAccessDeniedForReadAndSave) {

@@ -15,7 +15,8 @@ fi
 data_home=$(mktemp -d)
 trap 'rm -rf "$data_home"' EXIT
 export XDG_DATA_HOME=$data_home
-exec dbus-run-session -- bash -c '
+# Not exec'd: the trap must still remove the data home.
+dbus-run-session -- bash -c '
   "$1" --launch-immediately & bus=$!
   QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 timeout 60 "$2" & editor=$!
   timeout 45 "$3" "$4"; status=$?

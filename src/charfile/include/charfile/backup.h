@@ -54,8 +54,10 @@ class Backup final {
   public:
     // The bytes of `openedPath` before a save, as its newest backup: written,
     // unless the newest backup taken from the same path holds the same bytes,
-    // which then stands for it. Every level of the folder must be the user's
-    // own and writable by no one else. Raises EBackupError.
+    // which then stands for it. A written backup and its origin file are on
+    // the disk when this returns: each flushed before it got its name, and
+    // their folder flushed. Every level of the folder must be the user's own
+    // and writable by no one else. Raises EBackupError.
     static Backup take(const std::string& openedPath, const std::vector<std::uint8_t>& bytes);
 
     // false: an existing backup held these bytes already; it is the one named.
@@ -64,9 +66,6 @@ class Backup final {
     const std::string& name() const { return name_; }
     std::string path() const { return folder_.pathOf(name_); }
 
-    // The replace keeps the original until the new content lasts; a write in
-    // place does not, so the backup is flushed first. Raises EBackupError.
-    void makeDurable() const;
     // For a save that failed before it touched the file: a backup this save
     // wrote goes again, one it found stays. Never fails.
     void discard() noexcept;

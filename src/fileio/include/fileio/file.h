@@ -33,6 +33,7 @@ class File final {
     std::vector<std::uint8_t> readToEnd();                  // sized as the open found it
     std::int64_t sizeAtOpen() const { return sizeAtOpen_; }
     void writeExact(const void* buffer, std::size_t count);  // no progress: code 101
+    void truncateAt(std::int64_t size);                      // the file ends there
     void sync();
     void close();
     // Closes without a word: for a file whose failure is already being
@@ -81,16 +82,20 @@ class HeldFile final {
 
     // Replaces the file with `contents` in one step: a new file beside it, given
     // exactly the original's owner, group, extended attributes (ACLs) and mode,
-    // fsync, rename over, fsync of the folder. Writes in place through the held
-    // descriptor instead, after calling `beforeInPlace`, when the folder takes
-    // no new file (EACCES, EPERM, EROFS), when the system cannot give the new
-    // file the original's access (not supported or not permitted), or when the
-    // rename is refused (EPERM, EACCES, EBUSY, EXDEV). Just before the rename or
-    // the write in place it checks the lease (EFileBusy OpenElsewhere) and that
-    // the path still names the held file (EFileBusy Replaced). Afterwards it
-    // removes what killed saves of this host left beside the file.
-    Replacement replace(const std::vector<std::uint8_t>& contents,
-                        const std::function<void()>& beforeInPlace);
+    // fsync, committed by exchanging the two names where the system can
+    // (renameat2 RENAME_EXCHANGE; else a rename over), fsync of the folder.
+    // Writes in place through the held descriptor instead (the whole of
+    // `contents`, the file cut to its length, fsync) when the file has more than
+    // one name (hard links), when the folder takes no new file (EACCES, EPERM,
+    // EROFS), when the system cannot give the new file the original's access
+    // (not supported or not permitted), or when the rename is refused (EPERM,
+    // EACCES, EBUSY, EXDEV). Just before the commit or the write in place it
+    // checks the lease (EFileBusy OpenElsewhere) and that the path still names
+    // the held file (EFileBusy Replaced), and after an exchange that the file
+    // exchanged out is the held one, else it exchanges back and raises
+    // EFileBusy Replaced. Afterwards it removes what killed saves of this host
+    // left beside the file.
+    Replacement replace(const std::vector<std::uint8_t>& contents);
 
     // After a failed replace: whether the original was touched (a write in
     // place begun, or the rename done). Until then it is byte for byte as it

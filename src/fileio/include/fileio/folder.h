@@ -34,13 +34,14 @@ struct FileFacts {
 
 class Folder final {
   public:
-    // `path`, its missing levels made with `mode`; symbolic links followed, as
-    // the user set it. Raises EInOutError.
+    // `path`, its missing levels made with exactly `mode` and flushed into
+    // their parents; symbolic links followed, as the user set it. Raises
+    // EInOutError.
     static Folder make(const std::string& path, unsigned mode);
     // nullopt when `path` does not exist.
     static std::optional<Folder> openExisting(const std::string& path);
 
-    // The subfolder `name`, made with `mode` when missing, never reached
+    // The subfolder `name`, made with exactly `mode` when missing, never reached
     // through a symbolic link, and refused with EFolderNotPrivate unless it
     // belongs to this process's user and neither group nor others may write it.
     Folder makePrivate(const std::string& name, unsigned mode) const;
@@ -65,15 +66,18 @@ class Folder final {
     // than `limit` raises code 31 before it is read.
     std::vector<std::uint8_t> readFile(const std::string& name, std::size_t limit) const;
 
-    // Writes `contents` as a new file of `mode` under the first of nameFor(1),
-    // nameFor(2), ... that is free, never visible under that name before it is
-    // complete; returns the name. Unnamed (O_TMPFILE) where the system allows,
-    // else hidden until complete.
+    // Writes `contents` as a new file of exactly `mode` (whatever the umask)
+    // under the first of nameFor(1), nameFor(2), ... that is free, never
+    // visible under that name before it is complete and flushed; returns the
+    // name. Unnamed (O_TMPFILE) where the system allows, else hidden until
+    // complete, then linked, or renamed where the file system has no links.
+    // The name itself lasts once sync() has flushed the folder.
     std::string writeNewFile(const std::function<std::string(int)>& nameFor,
                              const std::vector<std::uint8_t>& contents, unsigned mode) const;
 
-    // The same under `name` alone; a name that is taken meanwhile raises
-    // code 31 and leaves that file as it is.
+    // The same under `name` alone, of `mode` within the umask, and the folder
+    // flushed; a name that is taken meanwhile raises code 31 and leaves that
+    // file as it is.
     void createFile(const std::string& name, const std::vector<std::uint8_t>& contents,
                     unsigned mode) const;
 
@@ -83,9 +87,8 @@ class Folder final {
     // processes that no longer run; silently, as far as it can.
     void removeLeftoversOfKilledSaves() const;
 
-    // fsync of the file `name` and of this folder, so that its bytes and its
-    // name last.
-    void syncFile(const std::string& name) const;
+    // fsync of this folder, so that the names made in it last.
+    void sync() const;
 
   private:
     Folder(int fd, std::string path);

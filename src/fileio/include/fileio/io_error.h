@@ -25,11 +25,12 @@ class EInOutError final : public Error {
 };
 
 // What the layer declines to do, for the caller to put into words: another
-// saver holds the folder's lock, another program has the file open, or the
-// path no longer names the file that was read.
+// saver holds the folder's lock, another program has the file open, the path
+// no longer names the file that was read, or it leads through a symbolic link
+// of another user.
 class EFileBusy final : public Error {
   public:
-    enum class Reason { FolderLocked, OpenElsewhere, Replaced };
+    enum class Reason { FolderLocked, OpenElsewhere, Replaced, ForeignLink };
     explicit EFileBusy(Reason reason);
     Reason reason() const noexcept { return reason_; }
 
