@@ -172,7 +172,9 @@ editor_process() {
 }
 
 # scripts/run with no display: the window must come up in its private X server
-# (seen by xwininfo on that server), then the editor is ended.
+# (seen by xwininfo on that server), then the editor is ended. It shares the
+# host's network, for the packages, and so for a few seconds its display
+# number with the host's X servers.
 run_editor() {
   local run pid="" display xauthority waited=0
   chroot "$root" /usr/bin/env -i -C /root/duskmarrow-editor HOME=/root PATH=/usr/sbin:/usr/bin:/sbin:/bin \
@@ -203,11 +205,17 @@ run_editor() {
   [ -z "$rest" ] || { echo "left running after the editor ended: $(ps -o comm= -p "${rest//$'\n'/,}" | tr '\n' ' ')" >&2; return 1; }
 }
 
+# In a network namespace of its own, with only the loopback: X servers listen
+# on abstract sockets, which a chroot shares with the host, so the private X
+# servers of the tests here and of other runs on the host would take each
+# other's display numbers. scripts/run has installed every package by now.
 # Sets test_status, which becomes this script's exit status once all is reported.
 test_status=0
 run_tests() {
-  chroot "$root" /usr/bin/env -i -C /root/duskmarrow-editor HOME=/root PATH=/usr/sbin:/usr/bin:/sbin:/bin \
-    scripts/test </dev/null >"$logs/test.log" 2>&1 || test_status=$?
+  # shellcheck disable=SC2016
+  unshare --net -- sh -c 'ip link set lo up && exec chroot "$1" /usr/bin/env -i -C /root/duskmarrow-editor \
+    HOME=/root PATH=/usr/sbin:/usr/bin:/sbin:/bin scripts/test' sh "$root" </dev/null >"$logs/test.log" 2>&1 ||
+    test_status=$?
   echo "scripts/test exited with $test_status; its last line: $(tail -n 1 "$logs/test.log")"
 }
 
