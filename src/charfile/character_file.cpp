@@ -169,9 +169,10 @@ class SaveBuffer {
 
 }  // namespace
 
-CharacterImage ReadCharacter(const std::string& path) {
+CharacterImage ReadCharacter(const std::string& path, Access access) {
     return inUsersWords([&] {
-        auto held = fileio::HeldFile::open(path, fileio::Hold::Read);
+        auto held = fileio::HeldFile::open(
+            path, access == Access::ReadOnly ? fileio::Hold::ReadOnly : fileio::Hold::Read);
         fileio::File& file = held.file();
         refuseTooLarge(file);
         std::vector<std::uint8_t> bytes(kLargestCharacterEnd);

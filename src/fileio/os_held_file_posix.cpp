@@ -243,9 +243,10 @@ HeldFile HeldFile::open(const std::string& path, Hold hold) {
         lock(location.folder.fd.get(), hold, path);
     // O_NONBLOCK: opening a pipe or a device must not wait; O_NOFOLLOW: a link
     // put at the name since it was followed is not followed again.
+    const int access = hold == Hold::ReadOnly ? O_RDONLY : O_RDWR;
     const int fd = systemCall(Call::Open, [&] {
         return ::openat(location.folder.fd.get(), location.name.c_str(),
-                        O_RDWR | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW);
+                        access | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW);
     });
     if (fd == -1)
         raiseFromErrno(errno, path);

@@ -247,9 +247,11 @@ HeldFile HeldFile::open(const std::string& path, Hold hold) {
     // A saver shares only deletion: no other program may read or write the file
     // until the commit, and none that has it open lets the save begin. Readers
     // share everything, so as not to stand in a running game's way; a read-only
-    // file refuses the write access (5) to both.
+    // file refuses the write access (5) to both, and is read only by ReadOnly.
     const std::wstring wide = win32Path(path);
-    const DWORD access = GENERIC_READ | GENERIC_WRITE | (hold == Hold::Save ? READ_CONTROL : 0);
+    const DWORD access = hold == Hold::ReadOnly ? GENERIC_READ
+                                                : GENERIC_READ | GENERIC_WRITE |
+                                                      (hold == Hold::Save ? READ_CONTROL : 0);
     const DWORD share = hold == Hold::Save ? FILE_SHARE_DELETE
                                            : FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
     const auto deadline = Clock::now() + kLockPatience;

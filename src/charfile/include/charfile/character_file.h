@@ -16,7 +16,10 @@ namespace charfile {
 // with the code that a region-by-region read would raise first, or ECharacterFileError for a
 // presence value outside its table ("Unknown character file layout: the byte at offset 562 is
 // 0x12.").
-CharacterImage ReadCharacter(const std::string& path);
+// ReadWrite opens the file as the window does, for reading and writing, and so
+// refuses a file the user may not write (code 5); ReadOnly asks for reading alone.
+enum class Access { ReadWrite, ReadOnly };
+CharacterImage ReadCharacter(const std::string& path, Access access = Access::ReadWrite);
 // The same read of bytes already in memory, with the same failures.
 CharacterImage ReadCharacterBytes(std::vector<std::uint8_t> bytes);
 
