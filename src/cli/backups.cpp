@@ -1,4 +1,5 @@
 #include <ctime>
+#include <filesystem>
 #include <ostream>
 
 #include "charfile/backup.h"
@@ -7,8 +8,10 @@
 #include "cli/character_json.h"
 #include "cli/commands.h"
 #include "cli/fields.h"
+#include "cli/quoting.h"
 #include "cli/tool_error.h"
 #include "cli/views.h"
+#include "fileio/io_error.h"
 
 namespace cli {
 
@@ -18,6 +21,14 @@ std::string localTime(std::time_t when, const char* format) {
     char text[64] = "";
     if (const std::tm* local = std::localtime(&when))
         std::strftime(text, sizeof text, format, local);
+    return text;
+}
+
+// RFC 3339 in UTC, as jq's fromdateiso8601 and most parsers take it.
+std::string utcTime(std::time_t when) {
+    char text[64] = "";
+    if (const std::tm* utc = std::gmtime(&when))
+        std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", utc);
     return text;
 }
 
@@ -34,7 +45,7 @@ const char* originText(charfile::BackupOrigin origin) {
 
 std::optional<charfile::CharacterImage> readOrNothing(const std::string& path) {
     try {
-        return charfile::ReadCharacter(path);
+        return charfile::ReadCharacter(path, charfile::Access::ReadOnly);
     } catch (const std::runtime_error&) {
         return std::nullopt;
     }
@@ -57,12 +68,12 @@ std::string padded(std::string text, std::size_t width) {
 
 }  // namespace
 
-int backupsCommand(const std::string& file, bool asJson, const Console& console) {
+Outcome backupsCommand(const std::string& file, bool asJson, const Console& console) {
     std::vector<charfile::BackupEntry> backups;
     try {
         backups = charfile::ListBackups(file);
     } catch (const std::runtime_error& error) {
-        throw Refusal(file + ": " + withFullStop(error.what()));
+        throw Refusal(shownName(file) + ": " + withFullStop(oneLine(error.what())));
     }
     const auto now = readOrNothing(file);
     const std::string folder = charfile::backupFolderFor(file);
@@ -72,7 +83,7 @@ int backupsCommand(const std::string& file, bool asJson, const Console& console)
         const auto differ = differing(now, folder + "/" + backup.name);
         if (asJson) {
             listed.push_back({{"name", backup.name},
-                              {"time", localTime(backup.time, "%Y-%m-%dT%H:%M:%S%z")},
+                              {"time", utcTime(backup.time)},
                               {"size", backup.size},
                               {"differences",
                                differ ? nlohmann::ordered_json(*differ) : nlohmann::ordered_json()},
@@ -99,30 +110,44 @@ int backupsCommand(const std::string& file, bool asJson, const Console& console)
         object["backups"] = listed;
         console.out << jsonText(object) << '\n';
     } else if (backups.empty()) {
-        console.out << "No backups of " << file << " in " << folder << ".\n";
+        console.out << "No backups of " << shownName(file) << " in " << shownName(folder) << ".\n";
     } else {
-        console.out << "Backups of " << file << " in " << folder << ", newest first:\n"
+        console.out << "Backups of " << shownName(file) << " in " << shownName(folder)
+                    << ", newest first:\n"
                     << padded("name", 20) << padded("taken (local time)", 21) << padded("bytes", 9)
                     << "fields differing from the file\n"
                     << text;
     }
-    return 0;
+    return {};
 }
 
-int restoreCommand(const std::string& file, const std::optional<std::string>& backup,
-                   const Console& console) {
+Outcome restoreCommand(const std::string& file, const std::optional<std::string>& backup,
+                       bool quiet, const Console& console) {
+    std::error_code status;
+    const bool existed = std::filesystem::exists(file, status);
     charfile::RestoredBackup restored;
     try {
         restored = charfile::RestoreCharacter(file, backup);
+    } catch (const fileio::EInOutError& error) {
+        // The failure of a file made from a backup, when another made it first.
+        std::string message = shownName(file) + ": " + withFullStop(error.what());
+        if (!existed && std::filesystem::exists(file, status))
+            message +=
+                " It did not exist, and it was made meanwhile (by another restore?), so "
+                "this restore made nothing.";
+        throw Refusal(message);
     } catch (const std::runtime_error& error) {
-        throw Refusal(file + ": " + withFullStop(error.what()));
+        throw Refusal(shownName(file) + ": " + withFullStop(oneLine(error.what())));
     }
-    for (const charfile::BackupEntry& passed : restored.passedOver)
-        console.out << "Passed over the damaged backup " << passed.name << " of "
-                    << localTime(passed.time, "%Y-%m-%d %H:%M:%S") << ".\n";
-    console.out << "Restored the backup " << restored.name << " of "
-                << localTime(restored.time, "%Y-%m-%d %H:%M:%S") << " into " << file << ".\n";
-    return 0;
+    if (!quiet) {
+        for (const charfile::BackupEntry& passed : restored.passedOver)
+            console.out << "Passed over the damaged backup " << passed.name << " of "
+                        << localTime(passed.time, "%Y-%m-%d %H:%M:%S") << ".\n";
+        console.out << "Restored the backup " << restored.name << " of "
+                    << localTime(restored.time, "%Y-%m-%d %H:%M:%S") << " into " << shownName(file)
+                    << ".\n";
+    }
+    return {0, true};
 }
 
 }  // namespace cli

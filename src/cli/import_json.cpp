@@ -1,9 +1,11 @@
 #include "cli/import_json.h"
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
 #include "cli/character_json.h"
+#include "cli/quoting.h"
 #include "cli/tool_error.h"
 
 namespace cli {
@@ -88,13 +90,83 @@ std::string syntaxError(const nlohmann::json::parse_error& error, const std::str
     return source + ": " + text.substr(line, colon - line) + ": " + text.substr(colon + 2);
 }
 
+bool isJsonSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// Where the JSON value at the start of `text` ends, for a value that parses.
+std::size_t valueEnd(const std::string& text) {
+    std::size_t at = 0;
+    while (at < text.size() && isJsonSpace(text[at])) ++at;
+    int depth = 0;
+    bool inString = false;
+    for (; at < text.size(); ++at) {
+        const char c = text[at];
+        if (inString) {
+            if (c == '\\')
+                ++at;
+            else if (c == '"')
+                inString = false;
+            else
+                continue;
+            if (depth == 0 && !inString)
+                return at + 1;
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+        } else if (c == '{' || c == '[') {
+            ++depth;
+        } else if (c == '}' || c == ']') {
+            if (--depth == 0)
+                return at + 1;
+        } else if (depth == 0 && (isJsonSpace(c) || c == ',' || c == ':')) {
+            return at;
+        }
+    }
+    return text.size();
+}
+
+std::string lineAndColumn(const std::string& text, std::size_t offset) {
+    const auto lineStart = text.rfind('\n', offset == 0 ? 0 : offset - 1);
+    const std::size_t line =
+        1 + static_cast<std::size_t>(
+                std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
+    const std::size_t column =
+        offset - (lineStart == std::string::npos || offset == 0 ? 0 : lineStart + 1) + 1;
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+// The parser stops at a NUL as at the end; what follows the value would go unread.
+void refuseNul(const std::string& text, const std::string& source) {
+    const std::size_t nul = text.find('\0');
+    if (nul != std::string::npos)
+        throw Refusal(source + ": a NUL byte at offset " + std::to_string(nul) + " (" +
+                      lineAndColumn(text, nul) + "); JSON text holds none");
+}
+
+std::string trailingError(const std::string& text, const std::string& source) {
+    std::size_t at = valueEnd(text);
+    while (at < text.size() && isJsonSpace(text[at])) ++at;
+    if (at >= text.size())
+        return {};
+    return source + ": offset " + std::to_string(at) + " (" + lineAndColumn(text, at) + "): '" +
+           oneLine(text.substr(at, 1)) +
+           "' follows the JSON value; nothing but white space may follow it";
+}
+
 Json parsed(const std::string& text, const std::string& source) {
+    refuseNul(text, source);
     DuplicateKeys duplicates;
     Json value;
     try {
         value = Json::parse(text, std::ref(duplicates));
     } catch (const nlohmann::json::parse_error& error) {
-        throw Refusal(syntaxError(error, source));
+        const std::string trailing =
+            std::string(error.what()).find("expected end of input") != std::string::npos
+                ? trailingError(text, source)
+                : std::string();
+        throw Refusal(trailing.empty() ? syntaxError(error, source) : trailing);
     } catch (const nlohmann::json::exception& error) {
         // A number beyond a double ("1E999"): the parser's words, without its tag.
         const std::string text = error.what();

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <csignal>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -44,6 +45,32 @@ TEST_F(CommandLineTest, VersionAndHelpAnswerOnStandardOutput) {
     EXPECT_NE(result.out.find("--dry-run"), std::string::npos);
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(result.status, 0);
+}
+
+TEST_F(CommandLineTest, HelpReadsAtEightyColumnsAndHelpTellsOfOneSubcommand) {
+    const std::vector<std::string> subcommands = {"show", "set",     "export", "import",
+                                                  "diff", "backups", "restore"};
+    std::vector<std::vector<std::string>> asked = {{"--help"}, {"help"}};
+    for (const std::string& sub : subcommands) {
+        asked.push_back({sub, "--help"});
+        asked.push_back({"help", sub});
+    }
+    for (const auto& arguments : asked) {
+        SCOPED_TRACE(arguments.front() + " " + arguments.back());
+        const ToolRun result = run(arguments);
+        EXPECT_EQ(result.status, 0);
+        EXPECT_NE(result.out.find("Exit status: 0 "), std::string::npos);
+        EXPECT_EQ(result.out.find("REQUIRED"), std::string::npos);
+        std::istringstream lines(result.out);
+        for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 79u) << line;
+    }
+    EXPECT_EQ(run({"help", "set"}).out, run({"set", "--help"}).out);
+    EXPECT_EQ(run({"help"}).out, run({"--help"}).out);
+    const ToolRun unknown = run({"help", "frob"});
+    EXPECT_EQ(unknown.err,
+              "duskmarrow-character: unknown subcommand 'frob'\n"
+              "Usage: duskmarrow-character help [OPTIONS] [SUBCOMMAND]\n");
+    EXPECT_EQ(unknown.status, 2);
 }
 
 TEST_F(CommandLineTest, UsageErrorsEndWithTwoAndTheUsageLine) {

@@ -2,6 +2,11 @@
 // read gets its message and the others are still shown.
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include "tool_fixture.h"
 
 namespace clitest {
@@ -117,15 +122,29 @@ TEST_F(ShowTest, AFileThatCannotBeReadGetsTheWindowsMessageAndTheOthersAreShown)
     put("short.chr", hero().size(600));
     put("odd.chr", hero().byteAt(563, 0x12));
     std::filesystem::create_directory(folder.path() / "folder.chr");
-    const ToolRun result =
-        run({"show", "--json", "missing.chr", "short.chr", "hero.chr", "odd.chr", "folder.chr"});
+    ASSERT_EQ(::mkfifo(folder.file("pipe.chr").c_str(), 0600), 0);
+    const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string socketPath = folder.file("socket.chr");
+    ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+    socketPath.copy(address.sun_path, socketPath.size());
+    ASSERT_EQ(::bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    const ToolRun result = run({"show", "--json", "missing.chr", "short.chr", "hero.chr", "odd.chr",
+                                "folder.chr", "pipe.chr", "socket.chr"});
+    ::close(socket);
     EXPECT_EQ(result.out, kHeroJson);
     EXPECT_EQ(result.err,
               "duskmarrow-character: missing.chr: Datei nicht gefunden.\n"
               "duskmarrow-character: short.chr: Lesen nach Dateiende (EOF)\n"
               "duskmarrow-character: odd.chr: Unknown character file layout: the byte at offset "
               "563 is 0x12.\n"
-              "duskmarrow-character: folder.chr: Dateizugriff verweigert.\n");
+              "duskmarrow-character: folder.chr: Dateizugriff verweigert. It is a folder, not a "
+              "character file.\n"
+              "duskmarrow-character: pipe.chr: Dateizugriff verweigert. It is a named pipe, not a "
+              "character file.\n"
+              "duskmarrow-character: socket.chr: I/O-Fehler 31. It is a socket, not a character "
+              "file.\n");
     EXPECT_EQ(result.status, 1);
 }
 

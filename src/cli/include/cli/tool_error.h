@@ -9,6 +9,7 @@ namespace cli {
 
 inline constexpr int kExitRefused = 1;
 inline constexpr int kExitUsage = 2;
+inline constexpr int kExitReportLost = 3;  // the change was made, its report not written
 
 class ToolError : public std::runtime_error {
   public:
