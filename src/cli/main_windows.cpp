@@ -1,12 +1,14 @@
-// The tool's entry on Windows: the arguments from UTF-16 to UTF-8, the standard
-// streams in binary mode (text mode turns "\n" into "\r\n" and stops reading at
-// Ctrl-Z), and on a console UTF-16 through WriteConsoleW, which shows every
-// character whatever the console's code page.
+// The tool's entry on Windows: the arguments from UTF-16 to UTF-8, "*" and "?"
+// expanded as a console program does for itself (cmd leaves them), the
+// standard streams in binary mode (text mode turns "\n" into "\r\n" and stops
+// reading at Ctrl-Z), and on a console UTF-16 through WriteConsoleW, which shows
+// every character whatever the console's code page.
 #include <windows.h>
 // After windows.h, which they need.
 #include <fcntl.h>
 #include <io.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <streambuf>
@@ -91,6 +93,107 @@ class ConsoleBuffer final : public std::streambuf {
     std::string pending_;
 };
 
+struct Word {
+    std::wstring text;
+    bool quoted = false;
+};
+
+// The command line split as the C runtime splits it, with what it forgets:
+// whether a word was quoted. A quoted "*" is meant as it stands.
+std::vector<Word> wordsOf(const wchar_t* line) {
+    std::vector<Word> words;
+    const wchar_t* at = line;
+    Word first;  // the program: up to the closing quote or a blank, no escapes
+    const bool quotedProgram = *at == L'"';
+    for (at += quotedProgram; *at && (quotedProgram ? *at != L'"' : *at != L' ' && *at != L'\t');
+         ++at)
+        first.text += *at;
+    at += quotedProgram && *at;
+    words.push_back(first);
+    for (;;) {
+        while (*at == L' ' || *at == L'\t') ++at;
+        if (!*at)
+            return words;
+        Word word;
+        bool inQuotes = false;
+        while (*at && (inQuotes || (*at != L' ' && *at != L'\t'))) {
+            std::size_t slashes = 0;
+            while (*at == L'\\') ++slashes, ++at;
+            if (*at != L'"') {
+                word.text.append(slashes, L'\\');
+                if (*at && (inQuotes || (*at != L' ' && *at != L'\t')))
+                    word.text += *at++;
+                continue;
+            }
+            word.text.append(slashes / 2, L'\\');
+            if (slashes % 2) {
+                word.text += *at++;
+            } else if (inQuotes && at[1] == L'"') {
+                word.text += L'"';
+                at += 2;
+            } else {
+                inQuotes = !inQuotes;
+                word.quoted = true;
+                ++at;
+            }
+        }
+        words.push_back(word);
+    }
+}
+
+// The names `pattern` matches in its folder, sorted, each after the folder
+// part as written; none: the pattern itself, as the runtime leaves it.
+std::vector<std::wstring> expanded(const std::wstring& pattern) {
+    const std::size_t folderEnd = pattern.find_last_of(L"\\/:");
+    const std::wstring folder =
+        folderEnd == std::wstring::npos ? std::wstring() : pattern.substr(0, folderEnd + 1);
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW found{};
+    const HANDLE search = ::FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found,
+                                             FindExSearchNameMatch, nullptr, 0);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            const std::wstring name = found.cFileName;
+            if (name != L"." && name != L"..")
+                names.push_back(folder + name);
+        } while (::FindNextFileW(search, &found));
+        ::FindClose(search);
+    }
+    std::sort(names.begin(), names.end(), [](const std::wstring& a, const std::wstring& b) {
+        return ::CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(),
+                                      static_cast<int>(b.size()), TRUE) == CSTR_LESS_THAN;
+    });
+    if (names.empty())
+        names.push_back(pattern);
+    return names;
+}
+
+// The runtime's arguments, with each unquoted one that holds "*" or "?" in
+// its last part replaced by the names it matches. Where the split above does
+// not give the runtime's own words, the runtime's are taken as they are.
+std::vector<std::string> argumentsOf(int argc, wchar_t* argv[]) {
+    const std::vector<Word> words = wordsOf(::GetCommandLineW());
+    const bool known =
+        static_cast<int>(words.size()) == argc &&
+        std::equal(words.begin() + 1, words.end(), argv + 1,
+                   [](const Word& word, const wchar_t* argument) { return word.text == argument; });
+    std::vector<std::string> arguments{utf8Of(argv[0])};
+    for (int i = 1; i < argc; ++i) {
+        const std::wstring argument = argv[i];
+        const std::size_t wildcard = argument.find_first_of(L"*?");
+        const bool expand = known && !words[static_cast<std::size_t>(i)].quoted &&
+                            wildcard != std::wstring::npos &&
+                            argument.find_first_of(L"\\/:", wildcard) == std::wstring::npos;
+        if (!expand) {
+            arguments.push_back(utf8Of(argv[i]));
+            continue;
+        }
+        for (const std::wstring& name : expanded(argument))
+            arguments.push_back(utf8Of(name.c_str()));
+    }
+    return arguments;
+}
+
 bool isConsole(HANDLE handle) {
     DWORD mode = 0;
     return ::GetConsoleMode(handle, &mode) != 0;
@@ -99,8 +202,7 @@ bool isConsole(HANDLE handle) {
 }  // namespace
 
 int wmain(int argc, wchar_t* argv[]) {
-    std::vector<std::string> arguments;
-    for (int i = 0; i < argc; ++i) arguments.push_back(utf8Of(argv[i]));
+    const std::vector<std::string> arguments = argumentsOf(argc, argv);
     std::vector<const char*> pointers;
     for (const std::string& argument : arguments) pointers.push_back(argument.c_str());
     pointers.push_back(nullptr);
@@ -120,8 +222,8 @@ int wmain(int argc, wchar_t* argv[]) {
     std::ostream& out = isConsole(outHandle) ? consoleOut : std::cout;
     std::ostream& err = isConsole(errHandle) ? consoleErr : std::cerr;
 
-    const int status = cli::runTool(argc, pointers.data(), {std::cin, out, err});
-    out.flush();
+    const int status =
+        cli::runTool(static_cast<int>(arguments.size()), pointers.data(), {std::cin, out, err});
     err.flush();
-    return out ? status : 1;
+    return status;
 }
