@@ -1,0 +1,45 @@
+// A report list of fixed rows on the system's list view: two columns, grid
+// lines, one row selected at a time across the whole row, the selection hidden
+// without the focus, no editing in place, headers that do not react.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "editor/controls.h"
+#include "win32/control.h"
+
+namespace win32 {
+
+struct Column {
+    std::string caption;
+    int width;  // at 96 DPI
+};
+
+class ListView final : public editor::TListView, public Control {
+  public:
+    ListView(HWND parent, int id, const Column& captions, const Column& values,
+             const std::vector<std::string>& rows);
+    bool enabled() const override;
+    void setEnabled(bool enabled) override;
+    int rowCount() const override;
+    std::string caption(int row) const override;
+    void setCaption(int row, const std::string& caption) override;
+    std::optional<std::string> value(int row) const override;
+    void setValue(int row, const std::optional<std::string>& value) override;
+
+    LRESULT notify(const NMHDR& header) override;
+    void place(const Place& place, UINT dpi) override;
+    // Space: the keyboard's click on the focused row.
+    void clickFocusedRow();
+
+  private:
+    std::string cellText(int row, int column) const;
+    void setCellText(int row, int column, const std::string& text);
+
+    int widths_[2];
+    std::vector<std::optional<std::string>> values_;
+};
+
+}  // namespace win32

@@ -1,0 +1,36 @@
+// A page control: the system's tab control with one container window per page.
+// The pages are the tab control's siblings, right behind it, so that the dialog
+// manager's Tab goes from the tabs into the shown page; the tab control leaves
+// the shown page's area unpainted.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "editor/controls.h"
+#include "win32/control.h"
+
+namespace win32 {
+
+class PageControl final : public editor::TPageControl, public Control {
+  public:
+    // Page i gets the id firstPageId + i.
+    PageControl(HWND parent, int id, const std::vector<std::string>& captions, int firstPageId);
+    int activePage() const override;
+    void setActivePage(int page) override;
+    LRESULT notify(const NMHDR& header) override;
+    // Places the tabs, then every page in the tabs' display area.
+    void place(const Place& place, UINT dpi) override;
+
+    HWND page(int index) const { return pages_.at(static_cast<std::size_t>(index)); }
+    int pageCount() const { return static_cast<int>(pages_.size()); }
+    // The shown page's place in the tab control's client area.
+    RECT pageArea() const;
+
+  private:
+    void showPage(int page);
+
+    std::vector<HWND> pages_;
+};
+
+}  // namespace win32

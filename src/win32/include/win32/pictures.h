@@ -1,0 +1,33 @@
+// The window's pictures from the program's resources, and the controls that
+// show them: the panel with its raised border, and a picture drawn at its top
+// left corner, scaled with the window.
+#pragma once
+
+#include "win32/control.h"
+
+namespace win32 {
+
+// The resource ids of the pictures (resources/duskmarrow-editor.rc).
+inline constexpr int kProgramIconId = 1;
+inline constexpr int kGeneralPictureId = 100;
+
+// A picture of a bitmap or an icon resource, at its own size at 96 DPI.
+class Picture final : public Control {
+  public:
+    enum class Kind { Bitmap, Icon };
+    Picture(HWND parent, int id, Kind kind, int resourceId);
+    ~Picture() override;
+    void paint(HDC dc) const;
+
+  private:
+    Kind kind_;
+    HANDLE image_;
+};
+
+// A panel: a container with a one-pixel raised border; its caption is never drawn.
+class Panel final : public Control {
+  public:
+    Panel(HWND parent, int id, const wchar_t* caption);
+};
+
+}  // namespace win32

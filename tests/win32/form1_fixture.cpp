@@ -1,0 +1,71 @@
+#include "form1_fixture.h"
+
+#include <commctrl.h>
+
+#include "user_input.h"
+#include "win32/simple_controls.h"
+#include "win32/text.h"
+
+namespace win32test {
+
+Form1Test::Form1Test() : window_("C:\\Program Files\\Duskmarrow\\duskmarrow-editor.exe") {
+    window_.form().setFileChooser([this] {
+        ++fileDialogs_;
+        return std::exchange(nextFile_, std::nullopt);
+    });
+    window_.form().setErrorBox([this](const std::string& caption, const std::string& text) {
+        errors_.push_back({caption, text});
+    });
+    window_.show(SW_SHOWNORMAL);
+    ::SetForegroundWindow(window_.hwnd());
+    pump();
+}
+
+Form1Test::~Form1Test() {
+    pump();
+}
+
+void Form1Test::pump() const {
+    win32test::pump(window_.hwnd());
+}
+
+void Form1Test::openThroughDialog(const std::string& path) {
+    answerFileDialog(path);
+    clickTab(at(win32::kPageControl1), 1);
+    ::SendMessageW(at(win32::kButton1), BM_CLICK, 0, 0);
+    pump();
+}
+
+std::string Form1Test::text(win32::ControlId id) const {
+    return win32::windowText(at(id));
+}
+
+bool Form1Test::enabled(win32::ControlId id) const {
+    return ::IsWindowEnabled(at(id));
+}
+
+std::string Form1Test::cell(win32::ControlId list, int row, int column) const {
+    std::wstring buffer(260, L'\0');
+    LVITEMW item{};
+    item.iSubItem = column;
+    item.pszText = buffer.data();
+    item.cchTextMax = static_cast<int>(buffer.size());
+    const auto length =
+        ::SendMessageW(at(list), LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item));
+    buffer.resize(static_cast<std::size_t>(length));
+    return win32::narrow(buffer);
+}
+
+int Form1Test::activePage(win32::ControlId tabs) const {
+    return static_cast<int>(::SendMessageW(at(tabs), TCM_GETCURSEL, 0, 0));
+}
+
+RECT Form1Test::placeOf(win32::ControlId id) const {
+    HWND control = at(id);
+    RECT rect;
+    ::GetWindowRect(control, &rect);
+    ::MapWindowPoints(nullptr, ::GetParent(control), reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+}  // namespace win32test

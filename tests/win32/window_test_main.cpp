@@ -1,0 +1,66 @@
+// The main of the Win32 window tests: the common controls registered, and a
+// time limit on every test, as a dialog left open would wait for ever.
+#include <windows.h>
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace {
+
+constexpr std::chrono::seconds kTimeLimit{30};
+
+class TimeLimit final : public ::testing::EmptyTestEventListener {
+  public:
+    ~TimeLimit() override { stopWatching(); }
+
+    void OnTestStart(const ::testing::TestInfo& test) override {
+        stopWatching();
+        name_ = std::string(test.test_suite_name()) + "." + test.name();
+        running_ = true;
+        watcher_ = std::thread([this] {
+            std::unique_lock lock(mutex_);
+            if (!ended_.wait_for(lock, kTimeLimit, [this] { return !running_; })) {
+                std::fprintf(stderr, "%s: still running after %lld s, stopped\n", name_.c_str(),
+                             static_cast<long long>(kTimeLimit.count()));
+                std::fflush(stderr);
+                ::TerminateProcess(::GetCurrentProcess(), 3);
+            }
+        });
+    }
+    void OnTestEnd(const ::testing::TestInfo&) override { stopWatching(); }
+
+  private:
+    void stopWatching() {
+        {
+            std::lock_guard lock(mutex_);
+            running_ = false;
+        }
+        ended_.notify_all();
+        if (watcher_.joinable())
+            watcher_.join();
+    }
+
+    std::mutex mutex_;
+    std::condition_variable ended_;
+    std::thread watcher_;
+    std::string name_;
+    bool running_ = false;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    INITCOMMONCONTROLSEX controls{sizeof controls,
+                                  ICC_STANDARD_CLASSES | ICC_TAB_CLASSES | ICC_LISTVIEW_CLASSES};
+    ::InitCommonControlsEx(&controls);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new TimeLimit);
+    return RUN_ALL_TESTS();
+}
