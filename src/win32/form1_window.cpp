@@ -315,6 +315,22 @@ HWND Form1Window::control(ControlId id) const {
     return search.found;
 }
 
+SpinEdit& Form1Window::spinEdit(ControlId id) {
+    if (id == kSpinEdit1)
+        return *SpinEdit1_;
+    if (id == kSpinEdit2)
+        return *SpinEdit2_;
+    throw std::invalid_argument("not a numeric field");
+}
+
+const ListView& Form1Window::listView(ControlId id) const {
+    if (id == kListView1)
+        return *ListView1_;
+    if (id == kListView2)
+        return *ListView2_;
+    throw std::invalid_argument("not a report list");
+}
+
 void Form1Window::show(int showCommand) {
     ::ShowWindow(hwnd_, showCommand);
     ::UpdateWindow(hwnd_);

@@ -65,7 +65,8 @@ class WindowTimer final : public editor::RepeatTimer {
 };
 
 SpinEdit::SpinEdit(HWND parent, int id, int maxLength, long long maxValue)
-    : field_([this](const std::string& text) { show(text); }, [this] { editor::raise(OnChange); }) {
+    : field_([this](const std::string& text) { show(text); }, [this] { editor::raise(OnChange); }),
+      beep_([] { ::MessageBeep(MB_OK); }) {
     attach(createChild(WS_EX_CLIENTEDGE, WC_EDITW, L"0",
                        WS_VISIBLE | WS_TABSTOP | WS_CLIPCHILDREN | ES_AUTOHSCROLL, parent, id));
     ::SendMessageW(hwnd(), EM_LIMITTEXT, static_cast<WPARAM>(maxLength), 0);
@@ -158,7 +159,7 @@ bool SpinEdit::typed(wchar_t character) {
         action = editor::fieldKeyAction(editor::FieldKey::Text,
                                         narrow(std::wstring_view(&character, 1)));
     if (action == editor::FieldKeyAction::Refuse)
-        ::MessageBeep(MB_OK);
+        beep_();
     return action == editor::FieldKeyAction::Pass;
 }
 

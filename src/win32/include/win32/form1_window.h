@@ -81,6 +81,10 @@ class Form1Window final : public editor::TWindow {
     // The descendant window with this id, or null.
     HWND control(ControlId id) const;
     UINT dpi() const { return dpi_; }
+    // The numeric fields and report lists, for what their windows do not tell:
+    // the field's bound, a row without any value.
+    SpinEdit& spinEdit(ControlId id);
+    const ListView& listView(ControlId id) const;
 
     void show(int showCommand);
     void close() override;

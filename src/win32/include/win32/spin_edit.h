@@ -3,6 +3,7 @@
 // NumericField; the up/down arithmetic never touches the system's controls.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -29,6 +30,8 @@ class SpinEdit final : public editor::TSpinEdit, public Control {
     void place(const Place& place, UINT dpi) override;
 
     HWND button() const { return button_; }
+    // What a refused key sounds: the system's default beep unless set.
+    void setBeep(std::function<void()> beep) { beep_ = std::move(beep); }
     editor::SpinRepeat& repeat() { return *repeat_; }
     editor::NumericField& field() { return field_; }
 
@@ -45,6 +48,7 @@ class SpinEdit final : public editor::TSpinEdit, public Control {
     WindowTimer* timer_ = nullptr;  // owned by repeat_
     editor::NumericField field_;
     std::optional<editor::SpinRepeat> repeat_;  // once the button's window exists
+    std::function<void()> beep_;
     bool showing_ = false;
 };
 
