@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <map>
 #include <optional>
 #include <utility>
 
@@ -19,7 +20,11 @@ constexpr const char* kOriginSuffix = ".origin";
 // A recorded path is never longer than this; more is not an origin file.
 constexpr std::size_t kLongestOrigin = 1 << 20;
 
+// A backup's place in its history: the sequence number of the save that took
+// it, then, for names of the older form that have none (0), the time and the
+// suffix in the name.
 struct Order {
+    unsigned long long sequence;
     std::string time;
     unsigned long suffix;
     friend auto operator<=>(const Order&, const Order&) = default;
@@ -32,20 +37,45 @@ bool digits(const std::string& text, std::size_t from, std::size_t count) {
                        [](char c) { return c >= '0' && c <= '9'; });
 }
 
+// "20261216T181502Z" at `from`, the whole rest of `name`.
+bool isTime(const std::string& name, std::size_t from) {
+    return name.size() == from + 16 && digits(name, from, 8) && name[from + 8] == 'T' &&
+           digits(name, from + 9, 6) && name[from + 15] == 'Z';
+}
+
+constexpr std::size_t kSequenceDigits = 6;
+constexpr std::size_t kLongestSequence = 18;
+
+// "000042-20261216T181502Z": the sequence in at least six digits, more only
+// without a leading zero, so that each number has one name. The older form,
 // "20261216T181502Z" or with "-N", N from 2 and without leading zeros.
 std::optional<Order> orderOf(const std::string& name) {
-    if (name.size() < 16 || !digits(name, 0, 8) || name[8] != 'T' || !digits(name, 9, 6) ||
-        name[15] != 'Z')
+    const std::size_t dash = name.find('-');
+    if (dash != std::string::npos && dash >= kSequenceDigits && dash <= kLongestSequence &&
+        digits(name, 0, dash) && (dash == kSequenceDigits || name[0] != '0') &&
+        isTime(name, dash + 1)) {
+        const unsigned long long sequence = std::stoull(name.substr(0, dash));
+        if (sequence == 0)
+            return std::nullopt;
+        return Order{sequence, name.substr(dash + 1, 15), 1};
+    }
+    if (name.size() < 16 || !isTime(name.substr(0, 16), 0))
         return std::nullopt;
     if (name.size() == 16)
-        return Order{name.substr(0, 15), 1};
+        return Order{0, name.substr(0, 15), 1};
     const std::size_t count = name.size() - 17;
     if (name[16] != '-' || count == 0 || count > 9 || !digits(name, 17, count) || name[17] == '0')
         return std::nullopt;
     const unsigned long suffix = std::stoul(name.substr(17));
     if (suffix < 2)
         return std::nullopt;
-    return Order{name.substr(0, 15), suffix};
+    return Order{0, name.substr(0, 15), suffix};
+}
+
+// Where the time stands in a backup's name.
+std::size_t timeAt(const std::string& name) {
+    const std::size_t dash = name.find('-');
+    return dash != std::string::npos && isTime(name, dash + 1) ? dash + 1 : 0;
 }
 
 bool validUtf8(const std::string& text) {
@@ -116,30 +146,28 @@ std::string backupOrigin(const std::string& openedPath) {
     return fileio::absolutePath(openedPath);
 }
 
-std::string backupName(std::time_t when, int attempt) {
+std::string backupName(unsigned long long sequence, std::time_t when) {
     // The calendar of <chrono>, not gmtime_r, which not every C library has.
     using namespace std::chrono;
     const auto time = floor<seconds>(system_clock::from_time_t(when));
     const auto day = floor<days>(time);
     const year_month_day date{day};
     const hh_mm_ss clock{time - day};
-    char text[32];
-    std::snprintf(text, sizeof text, "%04d%02u%02uT%02d%02d%02dZ", static_cast<int>(date.year()),
-                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
-                  static_cast<int>(clock.hours().count()),
+    char text[64];
+    std::snprintf(text, sizeof text, "%06llu-%04d%02u%02uT%02d%02d%02dZ", sequence,
+                  static_cast<int>(date.year()), static_cast<unsigned>(date.month()),
+                  static_cast<unsigned>(date.day()), static_cast<int>(clock.hours().count()),
                   static_cast<int>(clock.minutes().count()),
                   static_cast<int>(clock.seconds().count()));
-    std::string name = text;
-    if (attempt > 1)
-        name.append(1, '-').append(std::to_string(attempt));
-    return name;
+    return text;
 }
 
 std::optional<std::time_t> backupTime(const std::string& name) {
     if (!orderOf(name))
         return std::nullopt;
+    const std::size_t at = timeAt(name);
     const auto field = [&](std::size_t from, std::size_t count) {
-        return std::stoi(name.substr(from, count));
+        return std::stoi(name.substr(at + from, count));
     };
     using namespace std::chrono;
     const year_month_day date{year{field(0, 4)}, month{static_cast<unsigned>(field(4, 2))},
@@ -153,14 +181,13 @@ std::string originFileOf(const std::string& backupName) {
     return backupName + kOriginSuffix;
 }
 
-int firstFreeAttempt(const std::vector<std::string>& names, std::time_t when) {
-    const std::string second = backupName(when, 1).substr(0, 15);
-    unsigned long highest = 0;
+unsigned long long nextSequence(const std::vector<std::string>& names) {
+    unsigned long long highest = 0;
     for (const std::string& name : names) {
-        if (const auto order = orderOf(name); order && order->time == second)
-            highest = std::max(highest, order->suffix);
+        if (const auto order = orderOf(name))
+            highest = std::max(highest, order->sequence);
     }
-    return static_cast<int>(std::min<unsigned long>(highest, 1000000000)) + 1;
+    return std::min(highest, 999999999999999990ull) + 1;
 }
 
 std::vector<std::string> backupsNewestFirst(const std::vector<std::string>& names) {
@@ -175,16 +202,24 @@ std::vector<std::string> backupsNewestFirst(const std::vector<std::string>& name
     return sorted;
 }
 
-std::vector<std::string> backupsToRemove(const std::vector<std::string>& names,
-                                         const std::string& justWritten, std::size_t keep) {
+std::vector<std::string> backupsToRemove(
+    const std::vector<std::string>& names, const std::string& justWritten,
+    const std::function<std::optional<std::string>(const std::string&)>& originOf,
+    std::size_t keep) {
     std::vector<std::string> backups = backupsNewestFirst(names);
     std::erase(backups, justWritten);
-    // The one just written counts among the kept, wherever its time puts it.
-    if (keep > 0 && std::find(names.begin(), names.end(), justWritten) != names.end())
-        --keep;
-    if (backups.size() <= keep)
-        return {};
-    return {backups.begin() + static_cast<std::ptrdiff_t>(keep), backups.end()};
+    const bool written = std::find(names.begin(), names.end(), justWritten) != names.end();
+    // Each origin, and the unknown one, is a history of its own; the one just
+    // written counts among the kept of its own, wherever its name puts it.
+    std::map<std::optional<std::string>, std::size_t> kept;
+    if (written)
+        ++kept[originOf(justWritten)];
+    std::vector<std::string> beyond;
+    for (const std::string& name : backups) {
+        if (++kept[originOf(name)] > keep)
+            beyond.push_back(name);
+    }
+    return beyond;
 }
 
 std::optional<fileio::Folder> openBackupFolder(const std::string& openedPath) {
@@ -266,9 +301,10 @@ Backup Backup::take(const std::string& openedPath, const std::vector<std::uint8_
         if (auto same = newestHolding(folder, names, origin, bytes))
             return Backup(std::move(folder), std::move(*same), false);
         const std::time_t now = std::time(nullptr);
-        const int first = firstFreeAttempt(backupNamesBehind(names), now);
+        const unsigned long long next = nextSequence(backupNamesBehind(names));
         std::string name = folder.writeNewFile(
-            [&](int attempt) { return backupName(now, first + attempt - 1); }, bytes, kBackupMode);
+            [&](int attempt) { return backupName(next + static_cast<unsigned>(attempt) - 1, now); },
+            bytes, kBackupMode);
         Backup backup(std::move(folder), std::move(name), true);
         try {
             const std::string originFile = originFileOf(backup.name_);
@@ -304,7 +340,8 @@ void Backup::discard() noexcept {
 void Backup::prune() const noexcept {
     try {
         folder_.removeLeftoversOfKilledSaves();
-        for (const std::string& old : backupsToRemove(folder_.list(), name_)) {
+        const auto origin = [&](const std::string& name) { return originOf(folder_, name); };
+        for (const std::string& old : backupsToRemove(folder_.list(), name_, origin)) {
             // The origin first: a save killed in between leaves a backup of
             // unknown origin, never an origin without its backup.
             folder_.remove(originFileOf(old));

@@ -92,7 +92,7 @@ Outcome backupsCommand(const std::string& file, bool asJson, const Console& cons
                 listed.back()["damaged"] = true;
             continue;
         }
-        text += padded(backup.name, 20) + padded(localTime(backup.time, "%Y-%m-%d %H:%M:%S"), 21) +
+        text += padded(backup.name, 25) + padded(localTime(backup.time, "%Y-%m-%d %H:%M:%S"), 21) +
                 padded(std::to_string(backup.size), 9) +
                 padded(differ ? std::to_string(*differ) : "-", 9);
         text += backup.origin == charfile::BackupOrigin::ThisFile
@@ -114,7 +114,7 @@ Outcome backupsCommand(const std::string& file, bool asJson, const Console& cons
     } else {
         console.out << "Backups of " << shownName(file) << " in " << shownName(folder)
                     << ", newest first:\n"
-                    << padded("name", 20) << padded("taken (local time)", 21) << padded("bytes", 9)
+                    << padded("name", 25) << padded("taken (local time)", 21) << padded("bytes", 9)
                     << "fields differing from the file\n"
                     << text;
     }

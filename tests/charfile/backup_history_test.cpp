@@ -14,6 +14,7 @@
 #include "character_file_builder.h"
 #include "charfile/backup.h"
 #include "charfile/character_file.h"
+#include "charfile/restore.h"
 #include "child_process.h"
 #include "fault_injector.h"
 #include "outcome.h"
@@ -140,10 +141,13 @@ TEST_F(BackupHistory, SaveThatFailsWhileWritingInPlaceKeepsTheBackupAndSaysWhere
 
 TEST_F(BackupHistory, PrunesOnlyAfterASuccessAndNeverFailsTheSaveForIt) {
     fs::create_directories(folder);
-    for (int i = 0; i < 20; ++i)
-        writeFileBytes(folder + "/2000010" + std::to_string(i % 9 + 1) + "T0000" +
-                           std::to_string(10 + i) + "Z",
-                       {std::uint8_t(i)});
+    const std::string origin = charfile::backupOrigin(path);
+    for (int i = 0; i < 20; ++i) {
+        const std::string name = folder + "/2000010" + std::to_string(i % 9 + 1) + "T0000" +
+                                 std::to_string(10 + i) + "Z";
+        writeFileBytes(name, {std::uint8_t(i)});
+        writeFileBytes(name + ".origin", {origin.begin(), origin.end()});
+    }
     const Names twenty = backups();
     ASSERT_EQ(twenty.size(), 20u);
     {
@@ -162,6 +166,51 @@ TEST_F(BackupHistory, PrunesOnlyAfterASuccessAndNeverFailsTheSaveForIt) {
     image = charfile::SaveCharacter(path, edit(9));
     EXPECT_EQ(backups().size(), 20u);
     EXPECT_FALSE(fs::exists(folder + "/" + twenty[0] + ".origin"));
+}
+
+// Games that name every slot's file alike: the saves of one slot never push
+// out another's backups; each origin keeps its own newest 20.
+TEST_F(BackupHistory, EachFileKeepsItsOwnHistory) {
+    const testsupport::TempDir copies;
+    const std::string copy = builder.writeTo(copies.file("hero.chr"));
+    for (std::uint8_t skill = 1; skill <= 5; ++skill)
+        image = charfile::SaveCharacter(path, edit(skill));
+    CharacterImage other = open(copy);
+    for (std::uint8_t skill = 1; skill <= 21; ++skill) {
+        other.SkillBlock[0] = skill;
+        other = charfile::SaveCharacter(copy, other);
+    }
+    std::size_t own = 0, others = 0;
+    for (const auto& backup : charfile::ListBackups(path))
+        ++(backup.origin == charfile::BackupOrigin::ThisFile ? own : others);
+    EXPECT_EQ(own, 5u);
+    EXPECT_EQ(others, 20u);
+    EXPECT_EQ(charfile::RestoreCharacter(path).name, backups()[4]);
+}
+
+// Backups named a year ahead (a clock that ran fast, copies put back by hand)
+// neither stand for the state before the last save nor push new ones out.
+TEST_F(BackupHistory, ALaterSaveIsNewerWhateverTheClockSaid) {
+    fs::create_directories(folder);
+    const std::string origin = charfile::backupOrigin(path);
+    Names ahead;
+    for (int i = 0; i < 20; ++i) {
+        ahead.push_back(charfile::backupName(1, 4102444800 + i).substr(7));  // 2100
+        writeFileBytes(folder + "/" + ahead.back(), CharacterFileBuilder().skill(0, 200).bytes());
+        writeFileBytes(folder + "/" + ahead.back() + ".origin", {origin.begin(), origin.end()});
+    }
+    std::vector<std::uint8_t> beforeLast;
+    for (std::uint8_t skill = 1; skill <= 4; ++skill) {
+        beforeLast = readFileBytes(path);
+        image = charfile::SaveCharacter(path, edit(skill));
+    }
+    const Names kept = backups();
+    EXPECT_EQ(kept.size(), 20u);
+    EXPECT_EQ(std::count_if(kept.begin(), kept.end(),
+                            [](const std::string& name) { return name[6] == '-'; }),
+              4);
+    charfile::RestoreCharacter(path);
+    EXPECT_EQ(readFileBytes(path), beforeLast);
 }
 
 // Every level the editor uses under the data home must be the user's own and

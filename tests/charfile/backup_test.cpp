@@ -39,13 +39,22 @@ TEST(BackupFolder, IsUnderTheDataFolderNamedByTheLastPartOfThePath) {
         EXPECT_EQ(charfile::backupFolderFor(c.opened), dataHome.backupsOf(c.folder)) << c.opened;
 }
 
-TEST(BackupName, IsTheUtcTimeThenASuffixFromTwo) {
-    EXPECT_EQ(charfile::backupName(1797444902, 1), "20261216T181502Z");
-    EXPECT_EQ(charfile::backupName(1797444902, 2), "20261216T181502Z-2");
-    EXPECT_EQ(charfile::backupName(0, 13), "19700101T000000Z-13");
+TEST(BackupName, IsTheSequenceThenTheUtcTimeAndOlderNamesStillRead) {
+    EXPECT_EQ(charfile::backupName(1, 1797444902), "000001-20261216T181502Z");
+    EXPECT_EQ(charfile::backupName(1234567, 0), "1234567-19700101T000000Z");
+    for (const char* name : {"000001-20261216T181502Z", "20261216T181502Z", "20261216T181502Z-2"})
+        EXPECT_EQ(charfile::backupTime(name), 1797444902) << name;
+    for (const char* other : {"000000-20261216T181502Z", "0000001-20261216T181502Z",
+                              "00001-20261216T181502Z", "000001-20261216T181502Z-2"})
+        EXPECT_EQ(charfile::backupTime(other), std::nullopt) << other;
+    // After every numbered one; names of the older form count as none.
+    EXPECT_EQ(charfile::nextSequence({"20991216T181502Z", "notes.txt"}), 1u);
+    EXPECT_EQ(charfile::nextSequence({"000009-20001216T181502Z", "000010-19991216T181502Z"}), 11u);
 }
 
-TEST(BackupsToRemove, KeepsTheNewestByTimeAndSuffixAsNumbersAndOnlyTouchesBackups) {
+// Each origin keeps its own newest; a name's sequence orders it, and names of
+// the older form, by time and then suffix as numbers, come before.
+TEST(BackupsToRemove, KeepsTheNewestOfEachOriginAndOnlyTouchesBackups) {
     Names names;
     for (int second = 12; second < 30; ++second)
         names.push_back("20261216T1815" + std::to_string(second) + "Z");
@@ -55,11 +64,32 @@ TEST(BackupsToRemove, KeepsTheNewestByTimeAndSuffixAsNumbersAndOnlyTouchesBackup
     for (const char* other : {"notes.txt", ".new.1.2", "20261216T181500Z-1", "20261216T181500Z-02",
                               "20261216T181500Z.bak", "2026121T181500Z", "20261216T181500"})
         names.push_back(other);
+    const auto one = [](const std::string&) { return std::optional<std::string>("/a/hero.chr"); };
     // 21 backups, the newest just written: the oldest goes, -9 before -10.
-    EXPECT_EQ(charfile::backupsToRemove(names, "20261216T181529Z"), Names{"20261216T181509Z-9"});
+    EXPECT_EQ(charfile::backupsToRemove(names, "20261216T181529Z", one),
+              Names{"20261216T181509Z-9"});
     // A clock set back: the one just written is the oldest and still stays.
-    EXPECT_EQ(charfile::backupsToRemove(names, "20261216T181509Z-9"), Names{"20261216T181509Z-10"});
-    EXPECT_EQ(charfile::backupsToRemove(names, "20261216T181529Z", 2).size(), 19u);
+    EXPECT_EQ(charfile::backupsToRemove(names, "20261216T181509Z-9", one),
+              Names{"20261216T181509Z-10"});
+    EXPECT_EQ(charfile::backupsToRemove(names, "20261216T181529Z", one, 2).size(), 19u);
+
+    // A numbered backup is newer than every name of the older form, even one
+    // dated years ahead; other origins and the unknown one keep their own.
+    names.push_back("000001-20001216T181502Z");
+    EXPECT_EQ(charfile::backupsToRemove(names, "000001-20001216T181502Z", one),
+              (Names{"20261216T181509Z-10", "20261216T181509Z-9"}));
+    const auto byName = [](const std::string& name) {
+        return name.starts_with("000001") || name.ends_with("Z-9") || name.ends_with("Z-10")
+                   ? std::optional<std::string>("/b/hero.chr")
+               : name.ends_with("Z-11") ? std::nullopt
+                                        : std::optional<std::string>("/a/hero.chr");
+    };
+    EXPECT_EQ(charfile::backupsToRemove(names, "000001-20001216T181502Z", byName, 2),
+              (Names{"20261216T181527Z", "20261216T181526Z", "20261216T181525Z", "20261216T181524Z",
+                     "20261216T181523Z", "20261216T181522Z", "20261216T181521Z", "20261216T181520Z",
+                     "20261216T181519Z", "20261216T181518Z", "20261216T181517Z", "20261216T181516Z",
+                     "20261216T181515Z", "20261216T181514Z", "20261216T181513Z", "20261216T181512Z",
+                     "20261216T181509Z-9"}));
 }
 
 class BackupOfSave : public ::testing::Test {
@@ -102,11 +132,10 @@ TEST_F(BackupOfSave, HoldsTheBytesBeforeTheSaveInPrivateFoldersAndFiles) {
 
     const Names names = backups();
     ASSERT_EQ(names.size(), 2u);
-    EXPECT_EQ(names[0].size(), 16u);
-    if (names[1].size() > 16)
-        EXPECT_EQ(names[1], names[0] + "-2");  // the same second
-    else
-        EXPECT_LT(names[0], names[1]);  // a new second began between the two saves
+    // Numbered in the order of the saves, whatever second each fell in.
+    EXPECT_EQ(names[0].substr(0, 7), "000001-");
+    EXPECT_EQ(names[1].substr(0, 7), "000002-");
+    EXPECT_LE(*charfile::backupTime(names[0]), *charfile::backupTime(names[1]));
     EXPECT_EQ(readFileBytes(folder + "/" + names[0]), builder.bytes());
     EXPECT_EQ(readFileBytes(folder + "/" + names[1]), afterFirst);
     for (const std::string& level : {dataHome.path() + "/duskmarrow-editor",
@@ -120,18 +149,16 @@ TEST_F(BackupOfSave, KeepsTheNewestTwentyAndLeavesOtherFilesAlone) {
     fs::create_directories(folder);
     testsupport::writeFileBytes(folder + "/notes.txt", {1});
     testsupport::writeFileBytes(folder + "/20000101T000000Z", {2});  // older than any save
+    const std::string origin = charfile::backupOrigin(path);
+    testsupport::writeFileBytes(folder + "/20000101T000000Z.origin",
+                                {origin.begin(), origin.end()});
     for (std::uint8_t i = 0; i < 25; ++i) image = charfile::SaveCharacter(path, edit(image, i));
     const Names names = backups();
     EXPECT_EQ(names.size(), 21u);
     EXPECT_EQ(names.back(), "notes.txt");
     EXPECT_EQ(names.front().find("20000101"), std::string::npos);
-    // The newest, by time and then suffix, holds the bytes before the last save.
-    const auto order = [](const std::string& name) {
-        return std::pair(name.substr(0, 16), name.size() > 17 ? std::stoi(name.substr(17)) : 1);
-    };
-    const std::string newest = *std::max_element(
-        names.begin(), names.end() - 1,
-        [&](const std::string& a, const std::string& b) { return order(a) < order(b); });
+    // The newest, by its sequence, holds the bytes before the last save.
+    const std::string newest = charfile::backupsNewestFirst(names).front();
     auto beforeLast = builder;
     EXPECT_EQ(readFileBytes(folder + "/" + newest), beforeLast.skill(0, 23).bytes());
 }

@@ -38,7 +38,7 @@ TEST_F(BackupsTest, ListsTheBackupsNewestFirstWithTheFieldsThatDifferAndMarksOth
     const ToolRun text = run({"backups", "hero.chr"});
     EXPECT_EQ(text.status, 0);
     EXPECT_EQ(text.err, "");
-    const std::string stamp = R"(\d{8}T\d{6}Z(-\d+)?\s+\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\s+681\s+)";
+    const std::string stamp = R"(\d{6,}-\d{8}T\d{6}Z\s+\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\s+681\s+)";
     EXPECT_TRUE(std::regex_match(
         text.out, std::regex("Backups of hero.chr in " + dataHome.backupsOf("hero.chr") +
                              ", newest first:\n"

@@ -1,12 +1,13 @@
 // The copy of a character file that every save keeps before it changes the
 // file: in <data folder>/duskmarrow-editor/backups/<file name>/ (the data
-// folder is fileio::dataFolder()), named by the UTC time of the save, beside a
-// "<backup>.origin" file that holds the path it was taken from; the newest 20
-// of a file name kept.
+// folder is fileio::dataFolder()), named by the save's sequence number and its
+// UTC time, beside a "<backup>.origin" file that holds the path it was taken
+// from; the newest 20 of each origin kept.
 #pragma once
 
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,24 +31,30 @@ std::string backupFolderFor(const std::string& openedPath);
 // absolute without resolving links (fileio::absolutePath).
 std::string backupOrigin(const std::string& openedPath);
 
-// "20261216T181502Z" for the first attempt, then "...Z-2", "...Z-3".
-std::string backupName(std::time_t when, int attempt);
-// The UTC time a backup name stands for; nullopt for a name of another form.
+// "000042-20261216T181502Z": the save's place in the history of its folder,
+// which orders the backups whatever the clocks said, and its UTC time, for
+// people.
+std::string backupName(unsigned long long sequence, std::time_t when);
+// The UTC time a backup name stands for, of that form or of the older
+// "20261216T181502Z" and "20261216T181502Z-2"; nullopt for a name of another form.
 std::optional<std::time_t> backupTime(const std::string& name);
 // The file beside a backup that holds its origin.
 std::string originFileOf(const std::string& backupName);
 
-// The attempt for a backup made at `when` that sorts after every backup of
-// that second among `names`: a suffix freed by the pruning is never taken again.
-int firstFreeAttempt(const std::vector<std::string>& names, std::time_t when);
+// The sequence for the next backup: after every one among `names`; names of
+// the older form, which have none, come before every numbered one.
+unsigned long long nextSequence(const std::vector<std::string>& names);
 
-// The backups among `names` beyond the newest `keep` (by time, then suffix as a
-// number); `justWritten` is never among them, nor any name of another form.
-std::vector<std::string> backupsToRemove(const std::vector<std::string>& names,
-                                         const std::string& justWritten,
-                                         std::size_t keep = kBackupsKept);
+// The backups among `names` beyond the newest `keep` of each origin
+// (`originOf` of a name, nullopt for an unknown one, which is one more
+// history); `justWritten` is never among them, nor any name of another form.
+std::vector<std::string> backupsToRemove(
+    const std::vector<std::string>& names, const std::string& justWritten,
+    const std::function<std::optional<std::string>(const std::string&)>& originOf,
+    std::size_t keep = kBackupsKept);
 
-// The backups among `names`, newest first.
+// The backups among `names`, newest first: by sequence, then, for names of
+// the older form, by time and suffix.
 std::vector<std::string> backupsNewestFirst(const std::vector<std::string>& names);
 
 class Backup final {
