@@ -1,5 +1,7 @@
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -67,6 +69,17 @@ bool nameBeside(NewFile& fresh, const std::string& path) {
 }
 
 enum class Attempt { Renamed, InPlace, CannotName };
+
+// A folder flagged append-only or immutable (chattr +a, +i) takes no rename
+// and no removal: a new file named in it could never go again, so none is
+// made. Not through the fault hook: where the flags cannot be read, the
+// replace goes ahead and meets any refusal itself.
+bool folderForbidsRenames(int folder) {
+    int flags = 0;
+    if (::ioctl(folder, FS_IOC_GETFLAGS, &flags) != 0)
+        return false;
+    return (flags & (FS_APPEND_FL | FS_IMMUTABLE_FL)) != 0;
+}
 
 }  // namespace
 
@@ -296,7 +309,7 @@ Replacement HeldFile::replace(const std::vector<std::uint8_t>& contents) {
         raiseFromErrno(errno, held.path);
     Attempt attempt = Attempt::InPlace;
     // A rename would leave the file's other names with the old bytes.
-    if (attributes && original.st_nlink <= 1) {
+    if (attributes && original.st_nlink <= 1 && !folderForbidsRenames(held.folder())) {
         attempt = held.throughNewFile(original, *attributes, contents, NewFileKind::Unnamed);
         if (attempt == Attempt::CannotName)
             attempt = held.throughNewFile(original, *attributes, contents, NewFileKind::Hidden);

@@ -389,6 +389,28 @@ TEST_F(RealFaults, FileWithSeveralNamesIsSavedAndRestoredInPlaceUnderEveryName) 
     EXPECT_EQ(dir.entries(), (Names{"hero.chr", "slot2.chr"}));
 }
 
+// A folder that lets nothing be renamed or removed (chattr +a): each save
+// writes in place and leaves no copy behind that could never go again.
+TEST(RealFaultAppendOnly, FolderThatForbidsRemovalCollectsNothing) {
+    const testsupport::ScratchDataHome dataHome;
+    const testsupport::TempDir dir;
+    const fs::path folder = dir.path() / "kept";
+    fs::create_directory(folder);
+    const CharacterFileBuilder builder;
+    const std::string path = builder.writeTo((folder / "hero.chr").string());
+    const testsupport::ImmutableFlag appendOnly(folder.string(),
+                                                testsupport::ImmutableFlag::Kind::AppendOnly);
+    if (!appendOnly.isSet())
+        GTEST_SKIP() << "chattr +a refused here: " << appendOnly.refusal();
+    for (std::uint8_t skill : {1, 2, 3}) {
+        CharacterImage image = opened(path);
+        image.SkillBlock[0] = skill;
+        ASSERT_EQ(testsupport::saveOutcome(path, image), "saved");
+        EXPECT_EQ(readFileBytes(path), CharacterFileBuilder(builder).skill(0, skill).bytes());
+    }
+    EXPECT_EQ(namesIn(folder), Names{"hero.chr"});
+}
+
 TEST_F(RealFaults, ImmutableFileIsAccessDeniedForReadAndSave) {
     const testsupport::ImmutableFlag immutable(path);
     if (!immutable.isSet())

@@ -13,7 +13,7 @@ namespace testsupport {
 namespace {
 
 // "" when done, else the system's reason.
-std::string changeFlag(const std::string& path, bool on) {
+std::string changeFlag(const std::string& path, int flag, bool on) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return std::strerror(errno);
@@ -22,7 +22,7 @@ std::string changeFlag(const std::string& path, bool on) {
     if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0) {
         refusal = std::strerror(errno);
     } else {
-        flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+        flags = on ? flags | flag : flags & ~flag;
         if (::ioctl(fd, FS_IOC_SETFLAGS, &flags) != 0)
             refusal = std::strerror(errno);
     }
@@ -32,12 +32,13 @@ std::string changeFlag(const std::string& path, bool on) {
 
 }  // namespace
 
-ImmutableFlag::ImmutableFlag(std::string path) : path_(std::move(path)) {
-    refusal_ = changeFlag(path_, true);
+ImmutableFlag::ImmutableFlag(std::string path, Kind kind)
+    : path_(std::move(path)), flag_(kind == Kind::Immutable ? FS_IMMUTABLE_FL : FS_APPEND_FL) {
+    refusal_ = changeFlag(path_, flag_, true);
 }
 
 ImmutableFlag::~ImmutableFlag() {
-    changeFlag(path_, false);
+    changeFlag(path_, flag_, false);
 }
 
 }  // namespace testsupport

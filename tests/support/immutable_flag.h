@@ -1,6 +1,7 @@
 // The file system's immutable flag (chattr +i), which even root cannot write
-// through. Set for the guard's lifetime and always cleared afterwards, so the
-// temporary folder can be removed.
+// through, or its append-only flag (chattr +a), which lets nothing be removed
+// or renamed. Set for the guard's lifetime and always cleared afterwards, so
+// the temporary folder can be removed.
 #pragma once
 
 #include <string>
@@ -9,7 +10,8 @@ namespace testsupport {
 
 class ImmutableFlag final {
   public:
-    explicit ImmutableFlag(std::string path);
+    enum class Kind { Immutable, AppendOnly };
+    explicit ImmutableFlag(std::string path, Kind kind = Kind::Immutable);
     ~ImmutableFlag();
     ImmutableFlag(const ImmutableFlag&) = delete;
     ImmutableFlag& operator=(const ImmutableFlag&) = delete;
@@ -19,6 +21,7 @@ class ImmutableFlag final {
 
   private:
     std::string path_;
+    int flag_;
     std::string refusal_;
 };
 
