@@ -229,7 +229,7 @@ TEST_F(ScriptingTest, BackupTimesInJsonAreUtcInTheFormParsersTake) {
     EXPECT_TRUE(std::regex_search(
         result.out,
         std::regex(
-            R"re("name":"(\d{4})(\d\d)(\d\d)T(\d\d)(\d\d)(\d\d)Z","time":"\1-\2-\3T\4:\5:\6Z")re")))
+            R"re("name":"\d{6,}-(\d{4})(\d\d)(\d\d)T(\d\d)(\d\d)(\d\d)Z","time":"\1-\2-\3T\4:\5:\6Z")re")))
         << result.out;
 }
 
