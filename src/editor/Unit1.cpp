@@ -213,8 +213,9 @@ void TForm1::ComboBox2Change() {
 
 void TForm1::ListView1Change(int row) {
     CurrentAttributeRow = row;
-    SpinEdit1.setMaxValue(row >= 0 ? rows::kAttributeRows.at(static_cast<std::size_t>(row)).upperBound
-                                   : rows::kWideBound);
+    SpinEdit1.setMaxValue(row >= 0
+                              ? rows::kAttributeRows.at(static_cast<std::size_t>(row)).upperBound
+                              : rows::kWideBound);
 }
 
 void TForm1::ListView1Click() {
