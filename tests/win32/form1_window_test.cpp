@@ -7,13 +7,16 @@
 #include <shlobj.h>
 
 #include <array>
+#include <atomic>
 #include <cwchar>
+#include <thread>
 #include <vector>
 
 #include "character_file_builder.h"
 #include "form1_fixture.h"
 #include "temp_dir.h"
 #include "user_input.h"
+#include "win32/dialogs.h"
 #include "win32/simple_controls.h"
 #include "win32/text.h"
 
@@ -400,6 +403,93 @@ TEST_F(Form1Test, ACancelledFileDialogChangesNothing) {
     pump();
     EXPECT_EQ(fileDialogs_, 2);
     EXPECT_FALSE(enabled(kComboBox3));
+}
+
+// A dialog of the system's that `owner` opened, once it is there.
+HWND waitForDialog(HWND owner, HWND notThis = nullptr) {
+    for (int tries = 0; tries < 400; ++tries) {
+        HWND found = nullptr;
+        while ((found = ::FindWindowExW(nullptr, found, L"#32770", nullptr))) {
+            if (found != notThis && ::GetWindow(found, GW_OWNER) == owner &&
+                ::IsWindowVisible(found))
+                return found;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    return nullptr;
+}
+
+// The colour bits of two icons, which may be copies of each other.
+bool samePicture(HICON a, HICON b) {
+    auto bits = [](HICON icon) {
+        std::vector<BYTE> bytes;
+        ICONINFO info{};
+        if (!icon || !::GetIconInfo(icon, &info))
+            return bytes;
+        BITMAP bitmap{};
+        ::GetObjectW(info.hbmColor, sizeof bitmap, &bitmap);
+        bytes.resize(static_cast<std::size_t>(bitmap.bmWidthBytes) * bitmap.bmHeight);
+        ::GetBitmapBits(info.hbmColor, static_cast<LONG>(bytes.size()), bytes.data());
+        ::DeleteObject(info.hbmColor);
+        ::DeleteObject(info.hbmMask);
+        return bytes;
+    };
+    const auto first = bits(a);
+    return !first.empty() && first == bits(b);
+}
+
+struct RealDialogs {
+    bool readOnlyBoxHidden = false;
+    std::wstring boxCaption;
+    std::wstring boxText;
+    bool stopIcon = false;
+};
+
+// The file dialog and the message box are the system's own, driven from
+// another thread while the window's thread runs their modal loops.
+TEST_F(Form1Test, TheRealFileDialogTakesAMissingNameAndTheRealBoxShowsTheFailure) {
+    window_.form().setFileChooser([this] { return win32::chooseFile(dialog()); });
+    window_.form().setErrorBox([this](const std::string& caption, const std::string& text) {
+        win32::showErrorBox(dialog(), caption, text);
+    });
+    const std::wstring missing = widen(folder_.file("nobody.d2s"));
+    clickTab(at(kPageControl1), 1);
+    RealDialogs seen;
+    std::thread user([&] {
+        HWND files = waitForDialog(dialog());
+        if (!files)
+            return;
+        constexpr int kReadOnlyBox = 0x410;  // chx1
+        constexpr int kFileName = 0x47c;     // cmb13, the name's field
+        HWND readOnly = ::GetDlgItem(files, kReadOnlyBox);
+        seen.readOnlyBoxHidden = !readOnly || !::IsWindowVisible(readOnly);
+        HWND name = ::GetDlgItem(files, kFileName);
+        ::SendMessageW(name ? name : files, WM_SETTEXT, 0,
+                       reinterpret_cast<LPARAM>(missing.c_str()));
+        ::SendMessageW(files, WM_COMMAND, IDOK, 0);
+        HWND box = waitForDialog(dialog(), files);
+        if (!box)
+            return;
+        wchar_t text[256] = {};
+        ::GetWindowTextW(box, text, 256);
+        seen.boxCaption = text;
+        ::GetDlgItemTextW(box, 0xFFFF, text, 256);
+        seen.boxText = text;
+        // The icon's field: 0x14 on Windows, stc1 under wine.
+        for (int iconField : {0x14, 0x440}) {
+            const auto icon = ::SendDlgItemMessageW(box, iconField, STM_GETICON, 0, 0);
+            seen.stopIcon = seen.stopIcon || samePicture(reinterpret_cast<HICON>(icon),
+                                                         ::LoadIconW(nullptr, IDI_HAND));
+        }
+        ::SendMessageW(box, WM_COMMAND, IDOK, 0);
+    });
+    ::SendMessageW(at(kButton1), BM_CLICK, 0, 0);
+    user.join();
+    pump();
+    EXPECT_TRUE(seen.readOnlyBoxHidden);
+    EXPECT_EQ(seen.boxCaption, L"duskmarrow-editor");
+    EXPECT_EQ(seen.boxText, L"Datei nicht gefunden.");
+    EXPECT_TRUE(seen.stopIcon);
 }
 
 HGLOBAL dropOf(const std::wstring& path) {
