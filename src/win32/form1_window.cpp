@@ -67,8 +67,9 @@ void registerWindowClass(WNDPROC proc) {
         throw std::runtime_error("RegisterClassExW failed for the window");
 }
 
+// The window is drawn anew after a change of fonts anyway.
 BOOL CALLBACK setFont(HWND hwnd, LPARAM font) {
-    ::SendMessageW(hwnd, WM_SETFONT, static_cast<WPARAM>(font), TRUE);
+    ::SendMessageW(hwnd, WM_SETFONT, static_cast<WPARAM>(font), FALSE);
     return TRUE;
 }
 
@@ -245,7 +246,7 @@ void Form1Window::createFonts() {
 
 void Form1Window::applyFonts() {
     ::EnumChildWindows(hwnd_, setFont, reinterpret_cast<LPARAM>(font_));
-    ::SendMessageW(control(kLabel1), WM_SETFONT, reinterpret_cast<WPARAM>(boldFont_), TRUE);
+    ::SendMessageW(control(kLabel1), WM_SETFONT, reinterpret_cast<WPARAM>(boldFont_), FALSE);
 }
 
 // Every place scaled to the window's DPI; the lists' rows follow the font, and
@@ -271,9 +272,6 @@ void Form1Window::layOut() {
     const int itemHeight =
         std::max<int>(scaled(kListItemHeight, dpi_), metrics.tmHeight + metrics.tmExternalLeading);
     ::SendMessageW(lines, LB_SETITEMHEIGHT, 0, itemHeight);
-    // The pages were placed while their tabs still had the old font.
-    PageControl1_->place({9, 8, 352, 208}, dpi_);
-    PageControl2_->place({152, 7, 185, 166}, dpi_);
 }
 
 void Form1Window::sizeWindow(bool centre) {
@@ -424,6 +422,7 @@ LRESULT Form1Window::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             createFonts();
             applyFonts();
             layOut();
+            ::RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
             const auto* suggested = reinterpret_cast<const RECT*>(lParam);
             ::SetWindowPos(hwnd_, nullptr, suggested->left, suggested->top, 0, 0,
                            SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOSIZE);

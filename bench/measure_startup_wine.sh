@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# The Win32 window's start-up under wine: the time from process start until
+# the window and all its controls have painted their first frame and the
+# program has ended, for the editor (win32_first_frame_editor, Form1Window as
+# duskmarrow-editor.exe builds it) and for a bare Win32 window of the same size
+# and font (win32_first_frame_bare). Medians over ROUNDS rounds of both, side by
+# side, in a private X server and wine prefix whose services stay up, so that
+# wine's own start is paid alike by both. Goal: within 1.25x.
+# Usage: bench/measure_startup_wine.sh [ROUNDS] [RUNS_PER_ROUND]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+rounds=${1:-6}
+runs=${2:-5}
+cmake --preset windows >/dev/null
+cmake --build --preset windows --target win32_first_frame_editor win32_first_frame_bare >/dev/null
+work=$(mktemp -d)
+export WINEPREFIX=$work/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+trap 'wineserver -k 2>/dev/null || true; wineserver -w 2>/dev/null || true; rm -rf "$work"' EXIT
+mkdir -m 700 "$WINEPREFIX"
+xvfb-run -a -s "-screen 0 1280x1024x24" bash -s "$work" "$rounds" "$runs" <<'MEASURE'
+set -euo pipefail
+work=$1 rounds=$2 runs=$3
+wineserver -p
+scripts/wine-prefix
+editor=build/windows/bench/win32/win32_first_frame_editor.exe
+bare=build/windows/bench/win32/win32_first_frame_bare.exe
+# Each program prints when it painted its first frame, in ms since its process
+# was created; a round runs both, so that a busy spell falls on both alike.
+for _ in 1 2 3; do wine "$editor" >/dev/null; wine "$bare" >/dev/null; done
+for round in $(seq "$rounds"); do
+  for _ in $(seq "$runs"); do
+    wine "$editor" </dev/null | tr -d '\r' >>"$work/editor.times"
+    wine "$bare" </dev/null | tr -d '\r' >>"$work/bare.times"
+  done
+done
+median() {
+  sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+e=$(median <"$work/editor.times")
+b=$(median <"$work/bare.times")
+awk -v e="$e" -v b="$b" 'BEGIN {
+  r = e / b
+  printf "%-28s %10s %10s %7s %6s\n", "measure", "editor ms", "bare ms", "ratio", "goal"
+  printf "%-28s %10.1f %10.1f %6.2fx %5.2fx%s\n", "start to first frame (wine)", e, b, r, 1.25, (r <= 1.25 ? "" : "  MISSED")
+}'
+wineserver -k
+MEASURE
