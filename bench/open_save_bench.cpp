@@ -3,6 +3,9 @@
 // first bytes. The save's figure includes its backup.
 #include <benchmark/benchmark.h>
 
+#include <linux/magic.h>
+#include <sys/statfs.h>
+
 #include <array>
 
 #include "character_file_builder.h"
@@ -48,11 +51,14 @@ void openFloor(benchmark::State& state) {
     }
 }
 
+// Each save changes a skill back and forth, so that each writes a backup of
+// what the one before saved, as saves of an edited character do.
 void saveCharacter(benchmark::State& state) {
     const SampleFile sample(static_cast<std::size_t>(state.range(0)));
-    const charfile::CharacterImage image = charfile::ReadCharacter(sample.path);
+    charfile::CharacterImage image = charfile::ReadCharacter(sample.path);
     for (auto _ : state) {
-        charfile::SaveCharacter(sample.path, image);
+        image.SkillBlock[0] = static_cast<std::uint8_t>(image.SkillBlock[0] ^ 1);
+        image = charfile::SaveCharacter(sample.path, image);
     }
 }
 
@@ -63,6 +69,15 @@ void saveFloor(benchmark::State& state) {
     }
 }
 
+void durableSaveFloor(benchmark::State& state) {
+    const SampleFile sample(static_cast<std::size_t>(state.range(0)));
+    const testsupport::TempDir backups{gScratchBase};
+    for (auto _ : state) {
+        bench::durableBackupAndReplace(backups.path().string(), sample.folder.path().string(),
+                                       sample.path, sample.bytes, sample.bytes);
+    }
+}
+
 constexpr std::int64_t kSmall = bench::kSmallCharacterSize;
 constexpr std::int64_t kLarge = bench::kLargeCharacterSize;
 
@@ -70,6 +85,7 @@ BENCHMARK(openCharacter)->Name("open/ReadCharacter")->Arg(kSmall)->Arg(kLarge)->
 BENCHMARK(openFloor)->Name("open/floor")->Arg(kSmall)->Arg(kLarge)->UseRealTime();
 BENCHMARK(saveCharacter)->Name("save/SaveCharacter")->Arg(kSmall)->Arg(kLarge)->UseRealTime();
 BENCHMARK(saveFloor)->Name("save/floor")->Arg(kSmall)->Arg(kLarge)->UseRealTime();
+BENCHMARK(durableSaveFloor)->Name("save/durable_floor")->Arg(kSmall)->Arg(kLarge)->UseRealTime();
 
 }  // namespace
 
@@ -77,14 +93,22 @@ int main(int argc, char** argv) {
     gScratchBase = bench::scratchBase(argc, argv);
     // The saves' backups go to a scratch data folder, never the machine's own.
     const testsupport::ScratchDataHome dataHome{gScratchBase};
+    // In memory a flush costs nothing, and the save's own steps show in full.
+    struct statfs where {};
+    const bool inMemory =
+        ::statfs(gScratchBase.c_str(), &where) == 0 && where.f_type == TMPFS_MAGIC;
+    const double saveGoal = inMemory ? 2.0 : 1.25;
     const std::string small = "/" + std::to_string(kSmall);
     const std::string large = "/" + std::to_string(kLarge);
     bench::RatioReporter reporter(
         {
             {"open/ReadCharacter" + small, "open/floor" + small, 1.25},
             {"open/ReadCharacter" + large, "open/floor" + large, 1.25},
-            {"save/SaveCharacter" + small, "save/floor" + small, 1.5},
-            {"save/SaveCharacter" + large, "save/floor" + large, 1.5},
+            {"save/SaveCharacter" + small, "save/durable_floor" + small, saveGoal},
+            {"save/SaveCharacter" + large, "save/durable_floor" + large, saveGoal},
+            // What safety costs: against a replace that keeps no durable backup.
+            {"save/SaveCharacter" + small, "save/floor" + small, 0},
+            {"save/SaveCharacter" + large, "save/floor" + large, 0},
         },
         {});
     return bench::runBenchmarks(argc, argv, reporter);

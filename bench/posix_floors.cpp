@@ -58,17 +58,27 @@ void bareOpenRead(const std::string& path, std::uint8_t* buffer, std::size_t cou
     }
 }
 
+namespace {
+
+// `bytes` in the file `path`, opened with `flags`, fsync, close.
+void writeAndFlush(const std::string& path, int flags, unsigned mode,
+                   const std::vector<std::uint8_t>& bytes) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | flags, mode);
+    if (fd < 0) {
+        throwSystemError("open " + path);
+    }
+    writeAll(fd, bytes.data(), bytes.size(), path);
+    if (::fsync(fd) != 0 || ::close(fd) != 0) {
+        throwSystemError("fsync " + path);
+    }
+}
+
+}  // namespace
+
 void bareReplace(const std::string& folder, const std::string& target,
                  const std::vector<std::uint8_t>& bytes) {
     const std::string fresh = target + ".new";
-    const int fd = ::open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        throwSystemError("open " + fresh);
-    }
-    writeAll(fd, bytes.data(), bytes.size(), fresh);
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        throwSystemError("fsync " + fresh);
-    }
+    writeAndFlush(fresh, O_TRUNC, 0644, bytes);
     if (::rename(fresh.c_str(), target.c_str()) != 0) {
         throwSystemError("rename " + fresh);
     }
@@ -79,6 +89,21 @@ void bareReplace(const std::string& folder, const std::string& target,
     if (::fsync(dir) != 0 || ::close(dir) != 0) {
         throwSystemError("fsync " + folder);
     }
+}
+
+void durableBackupAndReplace(const std::string& backupFolder, const std::string& folder,
+                             const std::string& target, const std::vector<std::uint8_t>& backup,
+                             const std::vector<std::uint8_t>& bytes) {
+    static unsigned long count = 0;
+    writeAndFlush(backupFolder + "/" + std::to_string(++count), O_EXCL, 0600, backup);
+    if (count > 20) {
+        ::unlink((backupFolder + "/" + std::to_string(count - 20)).c_str());
+    }
+    const int dir = ::open(backupFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0 || ::fsync(dir) != 0 || ::close(dir) != 0) {
+        throwSystemError("fsync " + backupFolder);
+    }
+    bareReplace(folder, target, bytes);
 }
 
 }  // namespace bench

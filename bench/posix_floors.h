@@ -20,6 +20,13 @@ void bareOpenRead(const std::string& path, std::uint8_t* buffer, std::size_t cou
 void bareReplace(const std::string& folder, const std::string& target,
                  const std::vector<std::uint8_t>& bytes);
 
+// What a save with a backup must make durable, in plain POSIX: the backup
+// `backup` written as a new file in `backupFolder` (the file 20 backups older
+// removed), fsync, close, fsync of that folder; then bareReplace.
+void durableBackupAndReplace(const std::string& backupFolder, const std::string& folder,
+                             const std::string& target, const std::vector<std::uint8_t>& backup,
+                             const std::vector<std::uint8_t>& bytes);
+
 // Shared by the helpers of the measures.
 [[noreturn]] void throwSystemError(const std::string& what);
 void writeAll(int fd, const std::uint8_t* bytes, std::size_t count, const std::string& path);

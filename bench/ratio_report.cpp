@@ -78,7 +78,7 @@ void RatioReporter::Finalize() {
     if (!comparisons_.empty()) {
         out << "\nMedians of real time against their floors:\n"
             << padded("ratio", 8) << padded("goal", 10) << padded("measure", 36)
-            << padded("time", 12) << "floor\n";
+            << padded("time", 12) << padded("floor", 12) << "floor's measure\n";
     }
     for (const Comparison& c : comparisons_) {
         const double measured = medianSeconds(seconds_, medians_, c.measured);
@@ -87,9 +87,11 @@ void RatioReporter::Finalize() {
             continue;
         }
         const double ratio = measured / floor;
-        out << padded(formatRatio(ratio), 8) << padded("<=" + formatRatio(c.goalRatio), 10)
-            << padded(c.measured, 36) << padded(formatTime(measured), 12) << formatTime(floor)
-            << (ratio <= c.goalRatio ? "" : "   MISSED") << '\n';
+        out << padded(formatRatio(ratio), 8)
+            << padded(c.goalRatio > 0 ? "<=" + formatRatio(c.goalRatio) : "(info)", 10)
+            << padded(c.measured, 36) << padded(formatTime(measured), 12)
+            << padded(formatTime(floor), 12) << c.floor
+            << (c.goalRatio <= 0 || ratio <= c.goalRatio ? "" : "   MISSED") << '\n';
     }
     if (!limits_.empty()) {
         out << "\nMedians of real time against their limits:\n"

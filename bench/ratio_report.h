@@ -13,7 +13,7 @@ namespace bench {
 struct Comparison {
     std::string measured;
     std::string floor;
-    double goalRatio;  // measured / floor must stay at or below this
+    double goalRatio;  // measured / floor must stay at or below this; 0: informative
 };
 
 struct Limit {

@@ -43,6 +43,7 @@ std::vector<std::uint8_t> withVersion(std::vector<std::uint8_t> bytes, std::uint
 // older version than the one it put there last means a save undid that one.
 // It looks without waiting on the editor's lease, as such programs do.
 std::string renameAgainAndAgain(const std::string& path, const std::vector<std::uint8_t>& bytes,
+                                std::chrono::microseconds longestPause,
                                 const std::atomic<bool>& stop) {
     std::mt19937 random(12345);
     std::uint32_t placed = 0;
@@ -68,7 +69,7 @@ std::string renameAgainAndAgain(const std::string& path, const std::vector<std::
             if (shown() < placed)
                 ++undone;
         }
-        std::this_thread::sleep_for(std::chrono::microseconds(random() % 1500));
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % longestPause.count()));
         const auto next = withVersion(bytes, placed + 1);
         const int out = ::open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         if (out == -1 ||
@@ -86,6 +87,9 @@ class RenameRace : public ::testing::TestWithParam<bool> {};
 
 TEST_P(RenameRace, NoVersionRenamedInIsUndone) {
     const bool inMemory = GetParam();
+    // About as long as a save takes there, so that many saves succeed and the
+    // renames fall at every moment of one.
+    const std::chrono::microseconds pause(inMemory ? 1500 : 20000);
     const testsupport::ScratchDataHome dataHome(testsupport::memoryBackedBase());
     const testsupport::TempDir dir =
         inMemory ? testsupport::TempDir(testsupport::memoryBackedBase()) : testsupport::TempDir();
@@ -99,7 +103,7 @@ TEST_P(RenameRace, NoVersionRenamedInIsUndone) {
     ASSERT_NE(stop, MAP_FAILED);
     new (stop) std::atomic<bool>(false);
     const auto renamer =
-        testsupport::startChild([&] { return renameAgainAndAgain(path, bytes, *stop); });
+        testsupport::startChild([&] { return renameAgainAndAgain(path, bytes, pause, *stop); });
     int saved = 0;
     for (int round = 0; round < rounds(); ++round) {
         try {

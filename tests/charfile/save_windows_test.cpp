@@ -70,6 +70,24 @@ TEST_F(SaveOnWindows, ReplacesTheFileLeavingNothingBeside) {
     EXPECT_EQ(leftovers(), std::vector<std::string>{"hero.chr"});
 }
 
+// A file with a second name (a hard link) is saved in place, so that both
+// names show the save; a restore in place ends where the backup ends.
+TEST_F(SaveOnWindows, FileWithSeveralNamesIsSavedInPlaceAndCutToTheBackupsLength) {
+    const std::string path = dir.path().string() + "\\hero.chr";
+    const std::string second = dir.path().string() + "\\slot2.chr";
+    CharacterFileBuilder().strength(30).writeTo(path);
+    const auto original = readFileBytes(path);
+    ASSERT_TRUE(::CreateHardLinkW(fileio::win32Path(second).c_str(),
+                                  fileio::win32Path(path).c_str(), nullptr));
+    EXPECT_EQ(saveChanged(path), "saved");
+    EXPECT_EQ(ReadCharacter(second).AttributeBlock[0], 31);
+    auto grown = readFileBytes(path);
+    grown.resize(grown.size() + 100, 0xEE);
+    testsupport::writeFileBytes(path, grown);
+    charfile::RestoreCharacter(path);
+    EXPECT_EQ(readFileBytes(second), original);
+}
+
 // A game that holds the file open (for writing, or unshared) makes the save
 // refuse after its 3 s of patience, before the file changes; wine sees only
 // openers in its own prefix.
