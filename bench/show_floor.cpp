@@ -1,6 +1,6 @@
 // The floor of the headless tool's show: what any program must do to show a
 // file, with nothing of the tool's own. Opens each file as the tool's read does
-// (read and write, non-blocking, then fstat for a regular file), reads it, and
+// (for reading only, non-blocking, then fstat for a regular file), reads it, and
 // writes its bytes as hex through a lookup table, in one buffered write.
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -18,7 +18,7 @@ int main(int argc, char* argv[]) {
     std::string out;
     std::vector<unsigned char> bytes;
     for (int i = 1; i < argc; ++i) {
-        const int fd = ::open(argv[i], O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        const int fd = ::open(argv[i], O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         struct stat status {};
         if (fd < 0 || ::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))
             return 1;
