@@ -26,6 +26,13 @@ LRESULT CALLBACK listProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
     }
     if (message == WM_CHAR && wParam == L' ')
         return 0;
+    // The headers do not react: no column is dragged wider or fitted to its text.
+    if (message == WM_NOTIFY) {
+        const auto code = reinterpret_cast<const NMHDR*>(lParam)->code;
+        if (code == HDN_BEGINTRACKW || code == HDN_BEGINTRACKA || code == HDN_DIVIDERDBLCLICKW ||
+            code == HDN_DIVIDERDBLCLICKA)
+            return TRUE;
+    }
     return ::DefSubclassProc(hwnd, message, wParam, lParam);
 }
 

@@ -227,6 +227,26 @@ TEST_F(Form1Test, ReportListsHaveTheirColumnsGridAndWholeRowSelectionAndNoEditin
     }
 }
 
+TEST_F(Form1Test, AHeaderTakesNeitherADragOfItsDividerNorADoubleClickOnIt) {
+    clickTab(at(kPageControl1), 1);
+    HWND list = at(kListView1);
+    HWND header = reinterpret_cast<HWND>(::SendMessageW(list, LVM_GETHEADER, 0, 0));
+    RECT first{};
+    ::SendMessageW(header, HDM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&first));
+    const LPARAM divider = MAKELPARAM(first.right, (first.top + first.bottom) / 2);
+    ::SendMessageW(header, WM_MOUSEMOVE, 0, divider);
+    ::SendMessageW(header, WM_LBUTTONDOWN, MK_LBUTTON, divider);
+    ::SendMessageW(header, WM_MOUSEMOVE, MK_LBUTTON,
+                   MAKELPARAM(first.right + 30, first.bottom / 2));
+    ::SendMessageW(header, WM_LBUTTONUP, 0, MAKELPARAM(first.right + 30, first.bottom / 2));
+    pump();
+    EXPECT_EQ(::SendMessageW(list, LVM_GETCOLUMNWIDTH, 0, 0), 75);
+    ::SendMessageW(header, WM_LBUTTONDBLCLK, MK_LBUTTON, divider);
+    ::SendMessageW(header, WM_LBUTTONUP, 0, divider);
+    pump();
+    EXPECT_EQ(::SendMessageW(list, LVM_GETCOLUMNWIDTH, 0, 0), 75);
+}
+
 TEST_F(Form1Test, AClickOnATabShowsItsPageAndHidesTheOthers) {
     clickTab(at(kPageControl1), 2);
     EXPECT_EQ(activePage(kPageControl1), 2);

@@ -1,0 +1,91 @@
+// The real keyboard: keys sent through SendInput, which go to the foreground
+// window as a person's keys do (the system's key state, TranslateMessage's
+// characters, the dialog manager's Tab). These tests need the foreground and
+// run alone.
+#include <windows.h>
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "character_file_builder.h"
+#include "form1_fixture.h"
+#include "user_input.h"
+#include "win32/spin_edit.h"
+
+namespace win32test {
+namespace {
+
+using namespace win32;
+
+void sendKeys(HWND dialog, const std::vector<std::pair<WORD, bool>>& keys) {
+    std::vector<INPUT> inputs;
+    for (const auto& [key, up] : keys) {
+        INPUT input{};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = key;
+        input.ki.wScan = static_cast<WORD>(::MapVirtualKeyW(key, MAPVK_VK_TO_VSC));
+        input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+        inputs.push_back(input);
+    }
+    ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+    pump(dialog, std::chrono::milliseconds(100));
+}
+
+void press(HWND dialog, WORD key) {
+    sendKeys(dialog, {{key, false}, {key, true}});
+}
+
+void pressShifted(HWND dialog, WORD key) {
+    sendKeys(dialog, {{VK_SHIFT, false}, {key, false}, {key, true}, {VK_SHIFT, true}});
+}
+
+class KeyboardTest : public Form1Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(pumpUntil(dialog(), [&] { return ::GetForegroundWindow() == dialog(); }))
+            << "the window never became the foreground window";
+        window_.spinEdit(kSpinEdit1).setBeep([this] { ++beeps_; });
+    }
+    int beeps_ = 0;
+};
+
+TEST_F(KeyboardTest, TheKeyboardAloneOpensAFileAndEditsAValue) {
+    answerFileDialog(testsupport::CharacterFileBuilder().name("Keys").strength(40).writeTo(
+        folder_.file("keys.d2s")));
+    ::SetFocus(at(kButton2));
+    pressShifted(dialog(), VK_TAB);  // back over the disabled "Save All" to the tabs
+    EXPECT_EQ(::GetDlgCtrlID(::GetFocus()), kPageControl1);
+    press(dialog(), VK_RIGHT);  // the tabs' own keys: "Settings"
+    EXPECT_EQ(activePage(kPageControl1), 1);
+    press(dialog(), VK_TAB);  // over the disabled choices to "Open..."
+    ASSERT_EQ(::GetDlgCtrlID(::GetFocus()), kButton1);
+    press(dialog(), VK_SPACE);
+    ASSERT_EQ(text(kEdit2), "Keys");
+
+    for (int i = 0; i < 3; ++i) press(dialog(), VK_TAB);  // "Name:", the inner tabs, the list
+    ASSERT_EQ(::GetDlgCtrlID(::GetFocus()), kListView1);
+    press(dialog(), VK_HOME);
+    press(dialog(), VK_DOWN);
+    press(dialog(), VK_DOWN);  // "Strength"
+    press(dialog(), VK_SPACE);
+    EXPECT_EQ(text(kSpinEdit1), "40");
+    press(dialog(), VK_TAB);
+    ASSERT_EQ(::GetDlgCtrlID(::GetFocus()), kSpinEdit1);
+    press(dialog(), VK_UP);
+    EXPECT_EQ(text(kSpinEdit1), "41");
+    ::SendMessageW(at(kSpinEdit1), EM_SETSEL, 0, -1);
+    press(dialog(), '7');
+    press(dialog(), 'A');
+    EXPECT_EQ(text(kSpinEdit1), "7");
+    EXPECT_EQ(beeps_, 1);
+    press(dialog(), VK_TAB);  // to "Set", bringing the field into range on the way
+    ASSERT_EQ(::GetDlgCtrlID(::GetFocus()), kButton3);
+    press(dialog(), VK_SPACE);
+    EXPECT_EQ(cell(kListView1, 2, 1), "7");
+    EXPECT_TRUE(enabled(kUpdate1));
+}
+
+}  // namespace
+}  // namespace win32test
