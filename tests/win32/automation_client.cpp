@@ -102,7 +102,10 @@ bool drive(const std::wstring& editor) {
     if (!window) {
         fail("no window titled \"Duskmarrow - Editor v1.5 (beta)\"");
     } else {
-        ::WaitForInputIdle(process, 5000);
+        // The file opens once the window is up: wait for its name in "Name:".
+        HWND nameField = childById(window, win32::kEdit2);
+        for (auto waited = 0ms; windowText(nameField).empty() && waited < 10s; waited += 50ms)
+            std::this_thread::sleep_for(50ms);
         HWND list = childById(window, win32::kListView1);
         const auto rows = ::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0);
         for (int row = 0; row < rows; ++row)
@@ -111,11 +114,15 @@ bool drive(const std::wstring& editor) {
         const std::wstring caption = cellText(process, list, 0, 0);
         const std::wstring level = cellText(process, list, 0, 1);
         const std::wstring strength = cellText(process, list, 2, 1);
-        const std::wstring name = windowText(childById(window, win32::kEdit2));
+        const std::wstring name = windowText(nameField);
         ok = rows == 13 && caption.compare(L"Level") == 0 && level.compare(L"33") == 0 &&
              strength.compare(L"-1") == 0 && name.compare(L"Automaton") == 0;
-        if (!ok)
+        if (!ok) {
+            std::fprintf(stderr, "name \"%ls\", %d rows, row 0 \"%ls\" \"%ls\", row 2 \"%ls\"\n",
+                         name.c_str(), static_cast<int>(rows), caption.c_str(), level.c_str(),
+                         strength.c_str());
             fail("the rows or the name are not the character's");
+        }
         ::PostMessageW(childById(window, win32::kButton2), BM_CLICK, 0, 0);
     }
     DWORD code = 1;
