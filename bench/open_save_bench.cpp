@@ -20,7 +20,8 @@ namespace {
 
 std::string gScratchBase;
 
-// One folder per benchmark so that the save's new files never meet. Both
+// One folder per benchmark so that the save's new files never meet, and a
+// name per size, so that each size's backups are a folder of their own. Both
 // presence bytes 0xFF and a value in every region; a large file goes on after
 // the skills, as a game file with more in it would.
 struct SampleFile {
@@ -30,7 +31,7 @@ struct SampleFile {
 
     explicit SampleFile(std::size_t size)
         : bytes(testsupport::CharacterFileBuilder().name("Benchmarker").size(size).bytes()),
-          path(folder.file("character")) {
+          path(folder.file("character-" + std::to_string(size))) {
         testsupport::writeFileBytes(path, bytes);
     }
 };

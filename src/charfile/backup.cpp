@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <utility>
 
@@ -260,16 +261,59 @@ std::optional<std::string> originOf(const fileio::Folder& folder, const std::str
 
 namespace {
 
+// The origins this process has read or written, by backup folder and name:
+// each save's pruning needs every backup's, and reading them all again cost a
+// save more than its own writes. An origin file is written once beside its
+// backup; a name no longer listed is forgotten at the next pruning, and only
+// origins that were read are kept (a backup may be listed before its origin
+// file is written).
+class KnownOrigins {
+  public:
+    std::optional<std::string> of(const fileio::Folder& folder, const std::string& name) {
+        {
+            const std::lock_guard lock(mutex_);
+            const auto& known = byFolder_[folder.path()];
+            if (const auto it = known.find(name); it != known.end())
+                return it->second;
+        }
+        auto origin = originOf(folder, name);
+        if (origin)
+            remember(folder, name, *origin);
+        return origin;
+    }
+    void remember(const fileio::Folder& folder, const std::string& name,
+                  const std::string& origin) {
+        const std::lock_guard lock(mutex_);
+        byFolder_[folder.path()][name] = origin;
+    }
+    void keepOnly(const fileio::Folder& folder, const std::vector<std::string>& names) {
+        const std::lock_guard lock(mutex_);
+        auto& known = byFolder_[folder.path()];
+        std::erase_if(known, [&](const auto& entry) {
+            return std::find(names.begin(), names.end(), entry.first) == names.end();
+        });
+    }
+
+  private:
+    std::mutex mutex_;
+    std::map<std::string, std::map<std::string, std::string>> byFolder_;
+};
+
+KnownOrigins& knownOrigins() {
+    static KnownOrigins known;
+    return known;
+}
+
 // The newest backup taken from `origin`, when it holds `bytes`.
 std::optional<std::string> newestHolding(const fileio::Folder& folder,
                                          const std::vector<std::string>& names,
                                          const std::string& origin,
                                          const std::vector<std::uint8_t>& bytes) {
     for (const std::string& name : backupsNewestFirst(names)) {
-        if (originOf(folder, name) != origin)
+        if (knownOrigins().of(folder, name) != origin)
             continue;
         try {
-            if (folder.readFile(name, kLargestBackup) == bytes)
+            if (folder.holds(name, bytes))
                 return name;
         } catch (const EInOutError&) {
             // Unreadable: a fresh backup is written instead.
@@ -313,6 +357,7 @@ Backup Backup::take(const std::string& openedPath, const std::vector<std::uint8_
                                         kBackupMode);
             // Both names last before the save commits, wherever the data home lies.
             backup.folder_.sync();
+            knownOrigins().remember(backup.folder_, backup.name_, origin);
         } catch (...) {
             backup.discard();
             throw;
@@ -340,8 +385,12 @@ void Backup::discard() noexcept {
 void Backup::prune() const noexcept {
     try {
         folder_.removeLeftoversOfKilledSaves();
-        const auto origin = [&](const std::string& name) { return originOf(folder_, name); };
-        for (const std::string& old : backupsToRemove(folder_.list(), name_, origin)) {
+        const std::vector<std::string> names = folder_.list();
+        knownOrigins().keepOnly(folder_, names);
+        const auto origin = [&](const std::string& name) {
+            return knownOrigins().of(folder_, name);
+        };
+        for (const std::string& old : backupsToRemove(names, name_, origin)) {
             // The origin first: a save killed in between leaves a backup of
             // unknown origin, never an origin without its backup.
             folder_.remove(originFileOf(old));

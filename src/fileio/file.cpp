@@ -1,6 +1,9 @@
 // The parts of File that make no system call of their own.
 #include "fileio/file.h"
 
+#include <algorithm>
+#include <array>
+#include <cstring>
 #include <utility>
 
 #include "fileio/io_error.h"
@@ -45,6 +48,22 @@ std::size_t File::readUpTo(void* buffer, std::size_t count) {
         done += got;
     }
     return done;
+}
+
+bool File::holdsExactly(const std::vector<std::uint8_t>& bytes) {
+    // Piece by piece into one buffer: two files that differ usually do so in
+    // their first piece, and no memory the size of the file is touched.
+    std::array<std::uint8_t, 65536> piece;
+    std::size_t done = 0;
+    for (;;) {
+        const std::size_t want = std::min(piece.size(), bytes.size() - done + 1);
+        const std::size_t got = readUpTo(piece.data(), want);
+        if (got > bytes.size() - done || std::memcmp(piece.data(), bytes.data() + done, got) != 0)
+            return false;
+        done += got;
+        if (got < want)
+            return done == bytes.size();
+    }
 }
 
 std::vector<std::uint8_t> File::readToEnd() {

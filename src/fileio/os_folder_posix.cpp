@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -247,10 +248,19 @@ std::optional<FileFacts> Folder::factsOf(const std::string& name) const {
     return FileFacts{info.st_size, info.st_mtim.tv_sec};
 }
 
-std::vector<std::uint8_t> Folder::readFile(const std::string& name, std::size_t limit) const {
-    const std::string path = pathOf(name);
+namespace {
+
+struct OpenedRegular {
+    File file;
+    std::uint64_t size;
+};
+
+// The regular file `name` in `dirFd` opened for reading, no link followed, and
+// its size; one larger than `limit` raises code 112 before it is read.
+OpenedRegular openRegular(int dirFd, const std::string& name, const std::string& path,
+                          std::size_t limit) {
     const int fd = systemCall(Call::Open, [&] {
-        return ::openat(fd_, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        return ::openat(dirFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     });
     if (fd == -1)
         raiseFromErrno(errno == ELOOP ? EACCES : errno, path);
@@ -262,13 +272,29 @@ std::vector<std::uint8_t> Folder::readFile(const std::string& name, std::size_t 
         raiseFromErrno(EACCES, path);
     if (info.st_size < 0 || static_cast<std::uint64_t>(info.st_size) > limit)
         raiseFromErrno(EFBIG, path);
+    return {std::move(file), static_cast<std::uint64_t>(info.st_size)};
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> Folder::readFile(const std::string& name, std::size_t limit) const {
+    const std::string path = pathOf(name);
+    OpenedRegular opened = openRegular(fd_, name, path, limit);
     // One byte more than the limit shows a file that grew meanwhile.
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(info.st_size) + 1);
-    bytes.resize(file.readUpTo(bytes.data(), bytes.size()));
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(opened.size) + 1);
+    bytes.resize(opened.file.readUpTo(bytes.data(), bytes.size()));
     if (bytes.size() > limit)
         raiseFromErrno(EFBIG, path);
-    file.close();
+    opened.file.close();
     return bytes;
+}
+
+bool Folder::holds(const std::string& name, const std::vector<std::uint8_t>& bytes) const {
+    OpenedRegular opened =
+        openRegular(fd_, name, pathOf(name), std::numeric_limits<std::size_t>::max());
+    const bool same = opened.size == bytes.size() && opened.file.holdsExactly(bytes);
+    opened.file.close();
+    return same;
 }
 
 namespace {

@@ -318,8 +318,16 @@ std::optional<FileFacts> Folder::factsOf(const std::string& name) const {
     return FileFacts{size, modified};
 }
 
-std::vector<std::uint8_t> Folder::readFile(const std::string& name, std::size_t limit) const {
-    const std::string path = pathOf(name);
+namespace {
+
+struct OpenedRegular {
+    File file;
+    std::uint64_t size;
+};
+
+// The regular file `path` opened for reading, no reparse point followed, and
+// its size; one larger than `limit` raises code 31 before it is read.
+OpenedRegular openRegular(const std::string& path, std::uint64_t limit) {
     const std::wstring wide = win32Path(path);
     HANDLE handle = INVALID_HANDLE_VALUE;
     if (!win32Call(Call::Open, [&] {
@@ -340,13 +348,27 @@ std::vector<std::uint8_t> Folder::readFile(const std::string& name, std::size_t 
     const std::uint64_t size = (std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
     if (size > limit)
         throw EInOutError(31);
+    return {std::move(file), size};
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> Folder::readFile(const std::string& name, std::size_t limit) const {
+    OpenedRegular opened = openRegular(pathOf(name), limit);
     // One byte more than the limit shows a file that grew meanwhile.
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size) + 1);
-    bytes.resize(file.readUpTo(bytes.data(), bytes.size()));
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(opened.size) + 1);
+    bytes.resize(opened.file.readUpTo(bytes.data(), bytes.size()));
     if (bytes.size() > limit)
         throw EInOutError(31);
-    file.close();
+    opened.file.close();
     return bytes;
+}
+
+bool Folder::holds(const std::string& name, const std::vector<std::uint8_t>& bytes) const {
+    OpenedRegular opened = openRegular(pathOf(name), UINT64_MAX);
+    const bool same = opened.size == bytes.size() && opened.file.holdsExactly(bytes);
+    opened.file.close();
+    return same;
 }
 
 std::string Folder::writeNewFile(const std::function<std::string(int)>& nameFor,

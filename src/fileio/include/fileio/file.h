@@ -27,10 +27,11 @@ class File final {
     ~File();
 
     void seek(std::int64_t offset);
-    void readExact(void* buffer, std::size_t count);        // ends early: code 100
-    std::size_t readUpTo(void* buffer, std::size_t count);  // stops at the end
-    std::size_t readOnce(void* buffer, std::size_t count);  // a single read call
-    std::vector<std::uint8_t> readToEnd();                  // sized as the open found it
+    void readExact(void* buffer, std::size_t count);            // ends early: code 100
+    std::size_t readUpTo(void* buffer, std::size_t count);      // stops at the end
+    std::size_t readOnce(void* buffer, std::size_t count);      // a single read call
+    std::vector<std::uint8_t> readToEnd();                      // sized as the open found it
+    bool holdsExactly(const std::vector<std::uint8_t>& bytes);  // from here to the end
     std::int64_t sizeAtOpen() const { return sizeAtOpen_; }
     void writeExact(const void* buffer, std::size_t count);  // no progress: code 101
     void truncateAt(std::int64_t size);                      // the file ends there

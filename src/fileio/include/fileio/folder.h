@@ -65,6 +65,10 @@ class Folder final {
     // The bytes of the regular file `name` (no link followed); a longer one
     // than `limit` raises code 31 before it is read.
     std::vector<std::uint8_t> readFile(const std::string& name, std::size_t limit) const;
+    // Whether the regular file `name` (no link followed) holds exactly
+    // `bytes`: a size apart answers at once, else it is compared piece by
+    // piece up to the first difference. Raises EInOutError where it cannot be read.
+    bool holds(const std::string& name, const std::vector<std::uint8_t>& bytes) const;
 
     // Writes `contents` as a new file of exactly `mode` (whatever the umask)
     // under the first of nameFor(1), nameFor(2), ... that is free, never
