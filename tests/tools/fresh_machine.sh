@@ -123,6 +123,9 @@ make_machine() {
 }
 
 mount_machine() {
+  # Its root a mount point, as a machine's is, so that tests can make a
+  # private mount namespace (making / private fails where it is none).
+  mount --bind "$root" "$root"
   mount -t proc proc "$root/proc"
   mount -t sysfs sysfs "$root/sys"
   mount --bind /dev "$root/dev"
@@ -156,7 +159,15 @@ left_behind() {
   what=$(LC_ALL=C comm -13 "$logs/$1.list" "$logs/$2.list")
   if [ -n "$what" ]; then
     echo "$3 left in ~ or /tmp:"
-    sed 's/^/  \//' <<<"$what"
+    local path
+    while IFS= read -r path; do
+      # systemd-tmpfiles makes some (/root/.ssh) when a package pulls systemd in.
+      if grep -qsE "^[^#]*[[:space:]]/$path([[:space:]]|$)" "$root"/usr/lib/tmpfiles.d/*.conf; then
+        echo "  /$path (a tmpfiles.d rule of an installed package)"
+      else
+        echo "  /$path"
+      fi
+    done <<<"$what"
   else
     echo "$3 left nothing in ~ or /tmp"
   fi

@@ -13,12 +13,13 @@ import xml.etree.ElementTree as ElementTree
 
 def skip_reason(output):
     lines = [line.strip() for line in output.splitlines()]
-    # GoogleTest: "file:line: Skipped", then the message up to "[  SKIPPED ]".
+    # GoogleTest: "file:line: Skipped", then the message up to "[  SKIPPED ]"
+    # or to the trace of the SCOPED_TRACE it was in.
     for index, line in enumerate(lines):
         if line.endswith(": Skipped"):
             message = []
             for following in lines[index + 1:]:
-                if following.startswith("[  SKIPPED ]"):
+                if following.startswith(("[  SKIPPED ]", "Google Test trace:")):
                     break
                 if following:
                     message.append(following)
