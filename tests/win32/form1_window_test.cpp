@@ -8,7 +8,9 @@
 
 #include <array>
 #include <atomic>
+#include <cstdlib>
 #include <cwchar>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -543,38 +545,60 @@ TEST_F(Form1Test, TheSystemMenusCloseEndsTheWindow) {
     EXPECT_TRUE(pumpUntil(nullptr, [&] { return window_.hwnd() == nullptr; }));
 }
 
-TEST_F(Form1Test, AtAHigherDpiEverythingScalesAndNoRowIsCut) {
+// Everything at `dpi`: the client area, a control's place, the font, and rows
+// no lower than a line of the font.
+void expectScaledTo(HWND dialog, UINT dpi, const std::function<HWND(ControlId)>& at,
+                    const std::function<RECT(ControlId)>& placeOf) {
+    RECT client;
+    ::GetClientRect(dialog, &client);
+    EXPECT_EQ(client.right, ::MulDiv(371, dpi, 96)) << dpi;
+    EXPECT_EQ(client.bottom, ::MulDiv(252, dpi, 96)) << dpi;
+    const RECT button = placeOf(kButton2);
+    EXPECT_EQ(button.left, ::MulDiv(10, dpi, 96)) << dpi;
+    EXPECT_EQ(button.right - button.left, ::MulDiv(75, dpi, 96)) << dpi;
+    const RECT list2 = placeOf(kListView2);
+    EXPECT_EQ(list2.bottom - list2.top, ::MulDiv(95, dpi, 96)) << dpi;
+    EXPECT_EQ(fontOf(at(kButton2)).lfHeight, -::MulDiv(11, dpi, 96)) << dpi;
+
+    HWND list = at(kListView1);
+    HDC dc = ::GetDC(list);
+    HGDIOBJ old =
+        ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageW(list, WM_GETFONT, 0, 0)));
+    TEXTMETRICW metrics;
+    ::GetTextMetricsW(dc, &metrics);
+    ::SelectObject(dc, old);
+    ::ReleaseDC(list, dc);
+    RECT row{};
+    row.left = LVIR_BOUNDS;
+    ::SendMessageW(list, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&row));
+    EXPECT_GE(row.bottom - row.top, metrics.tmHeight) << dpi;
+    const auto itemHeight = ::SendMessageW(at(kListBox1), LB_GETITEMHEIGHT, 0, 0);
+    EXPECT_GE(itemHeight, metrics.tmHeight) << dpi;
+    EXPECT_GE(itemHeight, ::MulDiv(13, dpi, 96)) << dpi;
+}
+
+TEST_F(Form1Test, AMoveToAScreenOfHigherDpiScalesEverythingAndCutsNoRow) {
     for (UINT dpi : {144u, 192u}) {
         RECT suggested;
         ::GetWindowRect(dialog(), &suggested);
         ::SendMessageW(dialog(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
                        reinterpret_cast<LPARAM>(&suggested));
         pump();
-        RECT client;
-        ::GetClientRect(dialog(), &client);
-        EXPECT_EQ(client.right, ::MulDiv(371, dpi, 96)) << dpi;
-        EXPECT_EQ(client.bottom, ::MulDiv(252, dpi, 96)) << dpi;
-        const RECT button = placeOf(kButton2);
-        EXPECT_EQ(button.left, ::MulDiv(10, dpi, 96)) << dpi;
-        EXPECT_EQ(button.right - button.left, ::MulDiv(75, dpi, 96)) << dpi;
-        EXPECT_EQ(fontOf(at(kButton2)).lfHeight, -::MulDiv(11, dpi, 96)) << dpi;
-
-        HWND list = at(kListView1);
-        HDC dc = ::GetDC(list);
-        HGDIOBJ old =
-            ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageW(list, WM_GETFONT, 0, 0)));
-        TEXTMETRICW metrics;
-        ::GetTextMetricsW(dc, &metrics);
-        ::SelectObject(dc, old);
-        ::ReleaseDC(list, dc);
-        RECT row{};
-        row.left = LVIR_BOUNDS;
-        ::SendMessageW(list, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&row));
-        EXPECT_GE(row.bottom - row.top, metrics.tmHeight) << dpi;
-        const auto itemHeight = ::SendMessageW(at(kListBox1), LB_GETITEMHEIGHT, 0, 0);
-        EXPECT_GE(itemHeight, metrics.tmHeight) << dpi;
-        EXPECT_GE(itemHeight, ::MulDiv(13, dpi, 96)) << dpi;
+        expectScaledTo(
+            dialog(), dpi, [this](ControlId id) { return at(id); },
+            [this](ControlId id) { return placeOf(id); });
     }
+}
+
+// scripts/test runs this one again with the prefix at 144 and 192 DPI, naming
+// the DPI the screen must have in DUSKMARROW_SCREEN_DPI.
+TEST_F(Form1Test, StartsScaledToTheScreensDpi) {
+    if (const char* expected = std::getenv("DUSKMARROW_SCREEN_DPI")) {
+        ASSERT_EQ(window_.dpi(), static_cast<UINT>(std::atoi(expected)));
+    }
+    expectScaledTo(
+        dialog(), window_.dpi(), [this](ControlId id) { return at(id); },
+        [this](ControlId id) { return placeOf(id); });
 }
 
 }  // namespace
