@@ -6,10 +6,14 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
+#include <QTreeWidgetItem>
 
 #include "behaviour_controls.h"
 #include "qt/error_box.h"
 #include "qt/file_drop.h"
+#include "qt/report_list.h"
+#include "qt/spin_edit.h"
 
 namespace qtui {
 
@@ -21,6 +25,26 @@ std::string localPath(const QString& path) {
 
 QString fromUtf8(const std::string& text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Tells assistive technology which row "Set" writes and the range the field
+// brings its number into: "Strength, 0 to 999999999".
+void describeField(SpinEdit& field, const ReportList& list) {
+    const QTreeWidgetItem* row = list.currentItem();
+    const QString caption = row ? row->text(0) : QString();
+    const QString range = QStringLiteral("0 to %1").arg(field.maxValue());
+    const QString description = caption.isEmpty() ? range : caption + QStringLiteral(", ") + range;
+    field.setAccessibleDescription(description);
+    field.lineEdit()->setAccessibleDescription(description);
+}
+
+// After the behaviour has heard of a new current row and set the field's bound,
+// and whenever a caption changes.
+void keepDescribed(SpinEdit& field, ReportList& list) {
+    const auto describe = [&field, &list] { describeField(field, list); };
+    QObject::connect(&list, &ReportList::currentRowChanged, &field, describe);
+    QObject::connect(&list, &QTreeWidget::itemChanged, &field, describe);
+    describe();
 }
 
 }  // namespace
@@ -45,6 +69,8 @@ void Form1Window::createBehaviour() {
         showErrorBox(this, caption, message);
     });
     setFileChooser([this] { return runOpenDialog(); });
+    keepDescribed(*SpinEdit1, *ListView1);
+    keepDescribed(*SpinEdit2, *ListView2);
 }
 
 void Form1Window::acceptFileDrops() {

@@ -1,5 +1,6 @@
 // Builds the controls of Form1: places and sizes in pixels at 96 dpi, relative
-// to the parent, with the texts and starting states of the form.
+// to the parent, at the window's scale, with the texts and starting states of
+// the form.
 #include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
@@ -15,6 +16,7 @@
 #include <array>
 
 #include "editor/info_texts.h"
+#include "qt/choice_box.h"
 #include "qt/fixed_height_delegate.h"
 #include "qt/fixed_size_window.h"
 #include "qt/form1.h"
@@ -22,6 +24,8 @@
 #include "qt/report_list.h"
 #include "qt/spin_button.h"
 #include "qt/spin_edit.h"
+#include "qt/text_scale.h"
+#include "qt/window_font.h"
 #include "rows/attribute_rows.h"
 #include "rows/choices.h"
 #include "rows/skill_names.h"
@@ -32,11 +36,25 @@ namespace {
 
 constexpr int kItemHeight = 13;
 
+// Edges are scaled, not sizes, so that neighbours stay as close as laid out.
+QRect scaledRect(int left, int top, int width, int height) {
+    const int x = scaled(left);
+    const int y = scaled(top);
+    return {x, y, scaled(left + width) - x, scaled(top + height) - y};
+}
+
 template <class Control>
 Control* place(Control* control, const char* name, int left, int top, int width, int height) {
     control->setObjectName(QString::fromLatin1(name));
-    control->setGeometry(left, top, width, height);
+    control->setGeometry(scaledRect(left, top, width, height));
     return control;
+}
+
+QPixmap scaledPicture(const QImage& picture) {
+    if (windowScale() == 1.0)
+        return QPixmap::fromImage(picture);
+    return QPixmap::fromImage(picture.scaled(scaled(picture.width()), scaled(picture.height()),
+                                             Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
 }
 
 QPushButton* button(QWidget* parent, const char* name, const char* caption, int left, int top) {
@@ -60,8 +78,8 @@ QStringList itemsOf(const std::array<const char*, N>& items) {
 
 // A drop-down list that offers only its items, disabled and showing nothing.
 QComboBox* choice(QWidget* parent, const char* name, const QStringList& items, int top) {
-    auto* control = place(new QComboBox(parent), name, 56, top, 88, 21);
-    control->setItemDelegate(new qtui::FixedHeightDelegate(kItemHeight, control));
+    auto* control = place(new qtui::ChoiceBox(parent), name, 56, top, 88, 21);
+    control->setItemDelegate(new qtui::FixedHeightDelegate(scaled(kItemHeight), control));
     control->addItems(items);
     control->setCurrentIndex(-1);
     control->setEnabled(false);
@@ -107,7 +125,9 @@ void Form1Window::createWindow() {
     setWindowTitle(QStringLiteral("Duskmarrow - Editor v1.5 (beta)"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setFixedSize(371, 252);
+    // Its own font, which a platform theme's font for the application leaves alone.
+    setFont(windowFont());
+    setFixedSize(scaled(371), scaled(252));
     new qtui::FixedSizeWindow(this);
     move(screen()->availableGeometry().center() - rect().center());
 
@@ -127,7 +147,7 @@ void Form1Window::createGeneralPage() {
     Panel1->setLineWidth(1);
     Panel1->setAlignment(Qt::AlignCenter);
     Image1 = label(Panel1, "Image1", QString(), 1, 1, 121, 101);
-    Image1->setPixmap(QPixmap::fromImage(qtui::generalPicture()));
+    Image1->setPixmap(scaledPicture(qtui::generalPicture()));
     Image1->setAccessibleName(QStringLiteral("Tower at dusk"));
 
     Label1 = label(TabSheet1, "Label1", QStringLiteral("Duskmarrow - Savegame\n           Editor"),
@@ -168,8 +188,9 @@ void Form1Window::createSettingsPage() {
 }
 
 void Form1Window::createAttributePage() {
-    ListView1 = place(new qtui::ReportList(TabSheet4, QStringLiteral("Attributes:"), 75, 76),
-                      "ListView1", 6, 6, 165, 95);
+    ListView1 = place(
+        new qtui::ReportList(TabSheet4, QStringLiteral("Attributes:"), scaled(75), scaled(76)),
+        "ListView1", 6, 6, 165, 95);
     QStringList captions;
     for (const auto& row : rows::kAttributeRows) captions.append(QString::fromUtf8(row.caption));
     ListView1->addRows(captions);
@@ -180,8 +201,9 @@ void Form1Window::createAttributePage() {
 }
 
 void Form1Window::createSkillPage() {
-    ListView2 = place(new qtui::ReportList(TabSheet5, QStringLiteral("Skills:"), 100, 51),
-                      "ListView2", 6, 6, 165, 95);
+    ListView2 =
+        place(new qtui::ReportList(TabSheet5, QStringLiteral("Skills:"), scaled(100), scaled(51)),
+              "ListView2", 6, 6, 165, 95);
     ListView2->addRows(QStringList(rows::kSkillRowCount, QString()));
     ListView2->setAccessibleName(QStringLiteral("Skills"));
     SpinEdit2 = spinEdit(TabSheet5, "SpinEdit2", 3, 255, QStringLiteral("Skill points"));
@@ -191,12 +213,12 @@ void Form1Window::createSkillPage() {
 
 void Form1Window::createInfoPage() {
     ListBox1 = place(new QListWidget(TabSheet3), "ListBox1", 10, 11, 271, 116);
-    ListBox1->setItemDelegate(new qtui::FixedHeightDelegate(kItemHeight, ListBox1));
+    ListBox1->setItemDelegate(new qtui::FixedHeightDelegate(scaled(kItemHeight), ListBox1));
     ListBox1->setUniformItemSizes(true);
     for (const char* line : editor::kInfoLines) ListBox1->addItem(QString::fromUtf8(line));
     ListBox1->setAccessibleName(QStringLiteral("About"));
     Image2 = label(TabSheet3, "Image2", QString(), 296, 12, 32, 32);
-    Image2->setPixmap(QPixmap::fromImage(qtui::programIcon()));
+    Image2->setPixmap(scaledPicture(qtui::programIcon()));
     Image2->setAccessibleName(QStringLiteral("Program icon"));
 }
 

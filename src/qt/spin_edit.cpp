@@ -19,7 +19,15 @@ namespace qtui {
 
 namespace {
 
-constexpr int buttonWidth = 15;
+// The button's width and inset in a field of the laid-out height; a taller
+// field, as at a larger scale, gets them in proportion.
+constexpr int kLaidOutHeight = 21;
+constexpr int kButtonWidth = 15;
+constexpr int kButtonInset = 2;
+
+int proportional(int length, int height) {
+    return (length * height + kLaidOutHeight / 2) / kLaidOutHeight;
+}
 
 // The keys the line edit would turn into text; shortcuts and control keys are
 // not judged.
@@ -55,7 +63,6 @@ SpinEdit::SpinEdit(QWidget* parent)
     limit_->setTextBefore(QString::fromStdString(field_.text()));
     edit_->setValidator(limit_);
     showText(field_.text());
-    edit_->setTextMargins(0, 0, buttonWidth, 0);
     edit_->installEventFilter(this);
     setFocusPolicy(edit_->focusPolicy());
     setFocusProxy(edit_);
@@ -229,7 +236,10 @@ void SpinEdit::changeEvent(QEvent* event) {
 
 void SpinEdit::resizeEvent(QResizeEvent*) {
     edit_->setGeometry(rect());
-    button_->setGeometry(width() - buttonWidth - 2, 2, buttonWidth, height() - 4);
+    const int buttonWidth = proportional(kButtonWidth, height());
+    const int inset = proportional(kButtonInset, height());
+    edit_->setTextMargins(0, 0, buttonWidth, 0);
+    button_->setGeometry(width() - buttonWidth - inset, inset, buttonWidth, height() - 2 * inset);
 }
 
 void SpinEdit::wheelEvent(QWheelEvent* event) {

@@ -21,7 +21,7 @@ int runEditor(int argc, char* argv[]) {
     QApplication app(commandLine.qtArgc, commandLine.qtArgv.data());
     prepareApplication(app);
     if (commandLine.style)
-        app.setStyle(*commandLine.style);
+        useStyle(app, *commandLine.style);
     Form1Window Form1;
     Form1.show();
     handOverFile(Form1, commandLine);

@@ -12,6 +12,8 @@ import gi
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi  # noqa: E402
 
+from editor_bus import LEAVES, editor_on_the_bus, first, text_of  # noqa: E402
+
 COMPONENT_NAMES = {
     "Form1", "PageControl1", "PageControl2", "StrHolder1", "OpenDialog1", "Panel1",
     "Image1", "Image2", "Bevel1", "GroupBox1", "Edit2", "ListBox1", "Update1",
@@ -20,22 +22,6 @@ COMPONENT_NAMES = {
   | {"ListView1", "ListView2", "SpinEdit1", "SpinEdit2"}
 
 faults = []
-
-
-def editor_on_the_bus(seconds=15):
-    deadline = time.time() + seconds
-    while time.time() < deadline:
-        desktop = Atspi.get_desktop(0)
-        for i in range(desktop.get_child_count()):
-            app = desktop.get_child_at_index(i)
-            if app and app.get_name() == "duskmarrow-editor":
-                return app
-        time.sleep(0.1)
-    return None
-
-
-# The rows and items of lists are their texts; each costs a round trip.
-LEAVES = {"tree", "list", "combo box"}
 
 
 def shown(node, depth=0):
@@ -50,19 +36,6 @@ def shown(node, depth=0):
             yield from shown(child, depth + 1)
 
 
-def first(node, role, name):
-    if node.get_role_name() == role and node.get_name() == name:
-        return node
-    if node.get_role_name() in LEAVES:
-        return None
-    for i in range(node.get_child_count()):
-        child = node.get_child_at_index(i)
-        found = child and first(child, role, name)
-        if found:
-            return found
-    return None
-
-
 # Qt's tab bar is named after its current tab.
 def show_page(app, caption):
     tab = first(app, "page tab", caption)
@@ -70,10 +43,6 @@ def show_page(app, caption):
     deadline = time.time() + 5
     while time.time() < deadline and tab.get_parent().get_name() != caption:
         time.sleep(0.05)
-
-
-def text_of(node):
-    return Atspi.Text.get_text(node, 0, Atspi.Text.get_character_count(node))
 
 
 def main():

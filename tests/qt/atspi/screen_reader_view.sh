@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Starts the editor on the display of the test run, with a private session bus
 # and accessibility bus, and checks what the AT-SPI bus tells a screen reader.
-# Exits 77 (skipped) where the bus or its Python bindings are missing.
-#   screen_reader_view.sh EDITOR SCRIPT
+# Exits 77 (skipped) where the bus or its Python bindings are missing. With
+# MAKE_CHARACTER, the editor opens the character it writes.
+#   screen_reader_view.sh EDITOR SCRIPT [MAKE_CHARACTER]
 set -uo pipefail
-editor=$1 script=$2
+editor=$1 script=$2 make_character=${3:-}
 launcher=/usr/libexec/at-spi-bus-launcher
 python=/usr/bin/python3
 if [ -z "${DISPLAY:-}" ] || ! command -v dbus-run-session >/dev/null || [ ! -x "$launcher" ] ||
@@ -15,10 +16,17 @@ fi
 data_home=$(mktemp -d)
 trap 'rm -rf "$data_home"' EXIT
 export XDG_DATA_HOME=$data_home
+# The scripts share a module; its compiled copy stays out of the source tree.
+export PYTHONDONTWRITEBYTECODE=1
+files=()
+if [ -n "$make_character" ]; then
+  "$make_character" "$data_home/hero.chr" || exit 1
+  files=("$data_home/hero.chr")
+fi
 # Not exec'd: the trap must still remove the data home.
 dbus-run-session -- bash -c '
   "$1" --launch-immediately & bus=$!
-  QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 timeout 60 "$2" & editor=$!
+  QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 timeout 60 "$2" "${@:5}" & editor=$!
   timeout 45 "$3" "$4"; status=$?
   kill "$editor" "$bus" 2>/dev/null; wait
-  exit "$status"' bash "$launcher" "$editor" "$python" "$script"
+  exit "$status"' bash "$launcher" "$editor" "$python" "$script" "${files[@]}"

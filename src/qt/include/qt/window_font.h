@@ -5,9 +5,10 @@
 
 namespace qtui {
 
-// "MS Sans Serif" at 8 pt, the face the fixed layout was measured in, when Qt
-// draws the bitmap font at that size; else the narrowest free sans at 8 pt.
-// Needs the application object.
+// "MS Sans Serif" at 8 pt at 96 DPI, the face the fixed layout was measured in,
+// when Qt draws the bitmap font at that size; else the narrowest free sans. In
+// the pixels 8 pt have at 96 DPI, whatever the screen's DPI, times the window's
+// scale (text_scale.h). Needs the application object.
 QFont windowFont();
 
 }  // namespace qtui
