@@ -78,7 +78,7 @@ void replaceWithBackup(fileio::HeldFile& held, std::vector<std::uint8_t>& bytes,
     Backup backup = Backup::take(held.path(), bytes);
     try {
         change(bytes);
-        held.replace(bytes);
+        held.replace(bytes, [&] { backup.makeDurable(); });
         held.close();
     } catch (...) {
         if (!held.originalTouched()) {

@@ -355,8 +355,6 @@ Backup Backup::take(const std::string& openedPath, const std::vector<std::uint8_
             backup.folder_.writeNewFile([&](int) { return originFile; },
                                         std::vector<std::uint8_t>(origin.begin(), origin.end()),
                                         kBackupMode);
-            // Both names last before the save commits, wherever the data home lies.
-            backup.folder_.sync();
             knownOrigins().remember(backup.folder_, backup.name_, origin);
         } catch (...) {
             backup.discard();
@@ -368,6 +366,11 @@ Backup Backup::take(const std::string& openedPath, const std::vector<std::uint8_
     } catch (const EInOutError& error) {
         throw EBackupError(backupFolderFor(openedPath), error.ErrorCode());
     }
+}
+
+void Backup::makeDurable() const {
+    if (written_)
+        folder_.sync();
 }
 
 void Backup::discard() noexcept {

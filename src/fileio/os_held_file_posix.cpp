@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <thread>
+#include <utility>
 
 #include "fileio/file.h"
 #include "fileio/io_error.h"
@@ -166,6 +167,12 @@ struct HeldFile::State {
                            const std::vector<std::uint8_t>& contents, NewFileKind kind);
     void inPlace(const std::vector<std::uint8_t>& contents);
 
+    std::function<void()> beforeCommit = nullptr;
+    void settle() {
+        if (beforeCommit)
+            std::exchange(beforeCommit, nullptr)();
+    }
+
     void releaseLease() {
         if (leased && file.isOpen())
             ::fcntl(descriptor(), F_SETLEASE, F_UNLCK);
@@ -195,6 +202,7 @@ Attempt HeldFile::State::throughNewFile(const struct stat& original,
             discardNewFile(*fresh);
             return Attempt::CannotName;
         }
+        settle();
         checkStillHeld();
         const Commit commit = exchangeOrRename(fresh->name);
         if (commit == Commit::Refused) {
@@ -233,6 +241,7 @@ Attempt HeldFile::State::throughNewFile(const struct stat& original,
 
 // The backup is on the disk before this begins: the write is not all or nothing.
 void HeldFile::State::inPlace(const std::vector<std::uint8_t>& contents) {
+    settle();
     checkStillHeld();
     file.seek(0);
     touched = true;
@@ -299,8 +308,10 @@ void HeldFile::keepOthersOut() {
     raiseFromErrno(errno, state_->path);
 }
 
-Replacement HeldFile::replace(const std::vector<std::uint8_t>& contents) {
+Replacement HeldFile::replace(const std::vector<std::uint8_t>& contents,
+                              const std::function<void()>& beforeCommit) {
     State& held = *state_;
+    held.beforeCommit = beforeCommit;
     struct stat original {};
     if (systemCall(Call::Stat, [&] { return ::fstat(held.descriptor(), &original); }) == -1)
         raiseFromErrno(errno, held.path);

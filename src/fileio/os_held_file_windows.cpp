@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <thread>
+#include <utility>
 
 #include "fileio/file.h"
 #include "fileio/io_error.h"
@@ -188,6 +189,12 @@ struct HeldFile::State {
 
     Attempt throughNewFile(const Access& original, const std::vector<std::uint8_t>& contents);
     void inPlace(const std::vector<std::uint8_t>& contents);
+
+    std::function<void()> beforeCommit = nullptr;
+    void settle() {
+        if (beforeCommit)
+            std::exchange(beforeCommit, nullptr)();
+    }
 };
 
 Attempt HeldFile::State::throughNewFile(const Access& original,
@@ -202,6 +209,7 @@ Attempt HeldFile::State::throughNewFile(const Access& original,
             return Attempt::InPlace;
         }
         fresh->file.sync();
+        settle();
         checkStillHeld();
         // A file that is open cannot be renamed over, nor one renamed that this
         // process holds unshared: both handles go just before the commit. The
@@ -231,6 +239,7 @@ Attempt HeldFile::State::throughNewFile(const Access& original,
 
 // The backup is on the disk before this begins: the write is not all or nothing.
 void HeldFile::State::inPlace(const std::vector<std::uint8_t>& contents) {
+    settle();
     checkStillHeld();
     file.seek(0);
     touched = true;
@@ -290,8 +299,10 @@ void HeldFile::keepOthersOut() {
     // The share modes of the open keep every other program out already.
 }
 
-Replacement HeldFile::replace(const std::vector<std::uint8_t>& contents) {
+Replacement HeldFile::replace(const std::vector<std::uint8_t>& contents,
+                              const std::function<void()>& beforeCommit) {
     State& held = *state_;
+    held.beforeCommit = beforeCommit;
     // A rename would leave the file's other names (hard links) with the old bytes.
     if (const auto access =
             held.identity.nNumberOfLinks > 1 ? std::nullopt : accessOf(held.handle(), held.path);

@@ -187,10 +187,11 @@ TEST_F(BackupOfSave, FailingHalfWayLeavesNoBackupAndNoHiddenFile) {
     }
 }
 
-// The backup is on the disk before the replace begins, whether the file is then
-// renamed over or written in place: the backup, its origin file and their folder
-// flushed. A backup that cannot be flushed stops the save.
-TEST_F(BackupOfSave, IsFlushedBeforeTheReplaceBeginsOnEveryPath) {
+// The backup is on the disk before the file changes, whether the file is then
+// renamed over or written in place: the backup and its origin file flushed
+// before they are named, and their folder before the commit. A backup that
+// cannot be flushed stops the save.
+TEST_F(BackupOfSave, IsFlushedBeforeTheFileChangesOnEveryPath) {
     for (const bool inPlace : {false, true}) {
         SCOPED_TRACE(inPlace ? "in place" : "renamed");
         testsupport::FaultInjector faults;
@@ -201,10 +202,14 @@ TEST_F(BackupOfSave, IsFlushedBeforeTheReplaceBeginsOnEveryPath) {
         const auto backingUp = std::find(calls.begin(), calls.end(), Call::CreateTemp);
         const auto replacing = std::find(backingUp, calls.end(), Call::Stat);
         const std::vector<Call> backup(backingUp, replacing);
-        // The backup, its origin file, then their folder.
-        EXPECT_EQ(std::count(backup.begin(), backup.end(), Call::Sync), 3);
+        // The backup, then its origin file, each before its name.
+        EXPECT_EQ(std::count(backup.begin(), backup.end(), Call::Sync), 2);
         const auto lastSync = std::find(backup.rbegin(), backup.rend(), Call::Sync);
-        EXPECT_EQ(std::count(backup.rbegin(), lastSync, Call::Link), 0);
+        EXPECT_EQ(std::count(backup.rbegin(), lastSync, Call::Link), 1);
+        // Then their folder, after the new file (renamed) or before the write.
+        const auto commit = std::find(replacing, calls.end(), inPlace ? Call::Write : Call::Rename);
+        ASSERT_NE(commit, calls.end());
+        EXPECT_EQ(std::count(replacing, commit, Call::Sync), inPlace ? 1 : 2);
     }
     const auto saved = readFileBytes(path);
     testsupport::FaultInjector faults;

@@ -61,11 +61,18 @@ class Backup final {
   public:
     // The bytes of `openedPath` before a save, as its newest backup: written,
     // unless the newest backup taken from the same path holds the same bytes,
-    // which then stands for it. A written backup and its origin file are on
-    // the disk when this returns: each flushed before it got its name, and
-    // their folder flushed. Every level of the folder must be the user's own
-    // and writable by no one else. Raises EBackupError.
+    // which then stands for it. A written backup and its origin file are
+    // flushed before they get their names; makeDurable() makes the names last.
+    // Every level of the folder must be the user's own and writable by no one
+    // else. Raises EBackupError.
     static Backup take(const std::string& openedPath, const std::vector<std::uint8_t>& bytes);
+
+    // The folder of a written backup flushed, so that its name and its
+    // origin's last: before the save commits. Late, so that on a disk
+    // shared with the file the flush of the save's new file has committed
+    // the names already and this one finds little left to do. Raises
+    // EInOutError: the save has not touched the file yet.
+    void makeDurable() const;
 
     // false: an existing backup held these bytes already; it is the one named.
     bool written() const { return written_; }

@@ -98,8 +98,11 @@ class HeldFile final {
     // the held file (EFileBusy Replaced), and after an exchange that the file
     // exchanged out is the held one, else it exchanges back and raises
     // EFileBusy Replaced. Afterwards it removes what killed saves of this host
-    // left beside the file.
-    Replacement replace(const std::vector<std::uint8_t>& contents);
+    // left beside the file. `beforeCommit` runs once, after the new file is
+    // flushed and before the commit, or before the write in place: the last
+    // moment for what must be on the disk before the file changes.
+    Replacement replace(const std::vector<std::uint8_t>& contents,
+                        const std::function<void()>& beforeCommit);
 
     // After a failed replace: whether the original was touched (a write in
     // place begun, or the rename done). Until then it is byte for byte as it
