@@ -94,6 +94,25 @@ TEST_F(BackupHistory, BytesLikeTheNewestBackupOfThePathAreNotBackedUpAgain) {
     EXPECT_EQ(backups().size(), 4u);
 }
 
+// The newest backup is compared piece by piece: a file of several pieces is
+// the same state only to its last byte, and of its length.
+TEST_F(BackupHistory, LargeFileIsTheSameStateOnlyToItsLastByte) {
+    const auto large = CharacterFileBuilder(builder).size(200000).bytes();
+    writeFileBytes(path, large);
+    image = open(path);
+    auto lastByte = large;
+    lastByte.back() ^= 1;
+    auto shorter = large;
+    shorter.pop_back();
+    std::uint8_t skill = 1;
+    for (const auto& state : {large, large, lastByte, shorter}) {
+        writeFileBytes(path, state);
+        charfile::SaveCharacter(path, edit(skill++));
+    }
+    EXPECT_EQ(backups().size(), 3u);
+    EXPECT_EQ(readFileBytes(newest()), shorter);
+}
+
 TEST_F(BackupHistory, RecordsThePathMadeAbsoluteWithoutResolvingLinks) {
     fs::create_directory(dir.path() / "real");
     fs::create_directory_symlink(dir.path() / "real", dir.path() / "link");
