@@ -95,9 +95,12 @@ bool drive(const std::wstring& editor) {
     HANDLE process = started.hProcess;
     bool ok = false;
     HWND window = nullptr;
+    // The window exists, hidden, before its controls do: it counts once shown.
     for (auto waited = 0ms; !window && waited < 20s; waited += 50ms) {
         std::this_thread::sleep_for(50ms);
         window = ::FindWindowW(win32::kForm1Class, win32::kForm1Caption);
+        if (window && !::IsWindowVisible(window))
+            window = nullptr;
     }
     if (!window) {
         fail("no window titled \"Duskmarrow - Editor v1.5 (beta)\"");
