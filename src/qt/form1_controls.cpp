@@ -20,6 +20,7 @@
 #include "qt/fixed_height_delegate.h"
 #include "qt/fixed_size_window.h"
 #include "qt/form1.h"
+#include "qt/line_text.h"
 #include "qt/pictures.h"
 #include "qt/report_list.h"
 #include "qt/spin_button.h"
@@ -166,7 +167,9 @@ void Form1Window::createSettingsPage() {
     Button1 = button(GroupBox1, "Button1", "Open...", 10, 20);
 
     Label5 = label(TabSheet2, "Label5", QStringLiteral("Name:"), 10, 71, 31);
-    Edit2 = place(new QLineEdit(TabSheet2), "Edit2", 56, 68, 88, 21);
+    Edit2 = new QLineEdit(TabSheet2);
+    useLineTextInterface(Edit2);
+    place(Edit2, "Edit2", 56, 68, 88, 21);
     Edit2->setReadOnly(true);
     Edit2->setMaxLength(15);
     Label6 = label(TabSheet2, "Label6", QStringLiteral("Class:"), 10, 100, 28);

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "input_limit.h"
+#include "qt/line_text.h"
 #include "qt/spin_button.h"
 #include "spin_edit_accessible.h"
 
@@ -60,6 +61,7 @@ SpinEdit::SpinEdit(QWidget* parent)
       field_([this](const std::string& text) { showText(text); }, [this] { emit changed(); }),
       beep_([] { QApplication::beep(); }) {
     installSpinEditAccessibility();
+    useLineTextInterface(edit_);
     limit_->setTextBefore(QString::fromStdString(field_.text()));
     edit_->setValidator(limit_);
     showText(field_.text());

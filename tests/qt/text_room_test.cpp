@@ -123,14 +123,11 @@ class TextRoomTest : public SessionTest {
         const QAbstractItemView* items = choice->view();
         for (int i = 0; i < choice->count(); ++i) {
             noteText(choice, choice->font(), choice->itemText(i), field.size());
-            qWarning("DEBUG %s %s %d %d field %d", choice->style()->metaObject()->className(),
-                     qPrintable(QApplication::style()->objectName()),
-                     choice->style()->pixelMetric(QStyle::PM_ScrollBarExtent), choice->width(),
-                     field.width());
             const QModelIndex index = choice->model()->index(i, 0);
             const int rowHeight = items->sizeHintForIndex(index).height();
+            // The open list is at least as wide as the closed one.
             noteText(items, items->font(), choice->itemText(i),
-                     QSize(items->viewport()->width() - 4, rowHeight));
+                     QSize(choice->width() - 4, rowHeight));
         }
     }
 

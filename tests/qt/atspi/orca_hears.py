@@ -5,8 +5,8 @@ Run by screen_reader_view.sh with the character of make_character. Starts Orca
 on the same buses without a speech server, so that it neither speaks nor waits
 for an audio device, with its debug log written line by line: every utterance
 is a "SPEECH OUTPUT" line there. Prints what Orca said at each step; exits 1
-when a choice's item or the field's row and range were not said, 77 where
-Orca is not installed or another Orca of this user runs.
+when a choice's item, the whole name or the field's row and range were not
+said, 77 where Orca is not installed or another Orca of this user runs.
 """
 import os
 import re
@@ -133,7 +133,7 @@ def hear(app, orca):
               [])]
     keys = [("Tab", TAB, []), ("Tab", TAB, ["Class", "Amazon"]), ("Down", DOWN, ["Sorceress"]),
             ("Tab", TAB, ["Difficult", "Normal"]), ("Down", DOWN, ["Nightmare"]),
-            ("Tab", TAB, []), ("Tab", TAB, []), ("Tab", TAB, []), ("Tab", TAB, []),
+            ("Tab", TAB, []), ("Tab", TAB, ["Kestrel selected"]), ("Tab", TAB, []), ("Tab", TAB, []),
             ("Down", DOWN, []), ("Down", DOWN, []), ("space", SPACE, []),
             ("Tab", TAB, ["Strength, 0 to 999999999"]), ("Tab", TAB, []),
             ("Tab", TAB, ["Profi", "No"]), ("Down", DOWN, ["Yes"])]

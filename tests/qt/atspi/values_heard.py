@@ -8,6 +8,7 @@ fault and prints each.
 """
 import sys
 import time
+import warnings
 
 import gi
 
@@ -105,12 +106,29 @@ def choices(app):
 
 
 def name_selection(app):
-    """Tab selects the whole name, and the bus reports every character of it."""
+    """Tab selects the whole name, and the bus reports every character of it:
+    the selection, one run of attributes over the text (a reader builds what it
+    says from the runs), and the word at its end, which is asked for in time."""
     name = first(app, "text", "Name")
-    if tab_to(name, "the name"):
-        selection = Atspi.Text.get_selection(name, 0)
-        selected = Atspi.Text.get_text(name, selection.start_offset, selection.end_offset)
-        check(selected == "Kestrel", f"the name's selection reads \"{selected}\"")
+    if not tab_to(name, "the name"):
+        return
+    selection = Atspi.Text.get_selection(name, 0)
+    selected = Atspi.Text.get_text(name, selection.start_offset, selection.end_offset)
+    check(selected == "Kestrel", f"the name's selection reads \"{selected}\"")
+    run = Atspi.Text.get_attribute_run(name, 6, False)
+    check((run.start_offset, run.end_offset) == (0, 7),
+          f"the name's last character is in the run {run.start_offset} to {run.end_offset}")
+    Atspi.set_timeout(3000, -1)
+    # The call that asks for a word at an offset has no newer form in Qt 6.4.
+    warnings.simplefilter("ignore", DeprecationWarning)
+    try:
+        word = Atspi.Text.get_text_at_offset(name, 7, Atspi.TextBoundaryType.WORD_START)
+        check(word.content == "", f"the word at the name's end is \"{word.content}\"")
+    except GLib.Error as error:
+        faults.append(f"the word at the name's end: {error.message}")
+        return False  # the editor no longer answers
+    finally:
+        Atspi.set_timeout(-1, -1)
 
 
 def field_parts(app, name):
@@ -192,7 +210,8 @@ def main():
         print("the window could not be activated")
         return 1
     for part in (choices, name_selection, field_description, length_limit):
-        part(app)
+        if part(app) is False:
+            break
     for fault in faults:
         print("FAULT:", fault)
     print(f"{len(faults)} faults")
