@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include "tool_fixture.h"
 
@@ -39,6 +40,17 @@ class ReadOnlyTest : public ToolTest {
         // A data folder the other user can look into, holding no backups.
         const std::string data = folder.file("data");
         const bool becomeNobody = asRoot;
+        // The build folder may be closed to other users (a clone in /root):
+        // the other user runs a copy of the tool from the test's own folder.
+        if (becomeNobody) {
+            namespace fs = std::filesystem;
+            const fs::path copy = folder.file("duskmarrow-character");
+            if (!fs::exists(copy)) {
+                fs::copy_file(TOOL_EXECUTABLE, copy);
+                fs::permissions(copy, fs::perms(0755), fs::perm_options::replace);
+            }
+            start.program = copy.string();
+        }
         start.inChild = [data, becomeNobody] {
             ::setenv("XDG_DATA_HOME", data.c_str(), 1);
             if (becomeNobody &&
