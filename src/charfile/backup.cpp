@@ -286,6 +286,10 @@ class KnownOrigins {
         const std::lock_guard lock(mutex_);
         byFolder_[folder.path()][name] = origin;
     }
+    void forget(const fileio::Folder& folder, const std::string& name) {
+        const std::lock_guard lock(mutex_);
+        byFolder_[folder.path()].erase(name);
+    }
     void keepOnly(const fileio::Folder& folder, const std::vector<std::string>& names) {
         const std::lock_guard lock(mutex_);
         auto& known = byFolder_[folder.path()];
@@ -377,6 +381,7 @@ void Backup::discard() noexcept {
     if (!written_)
         return;
     try {
+        knownOrigins().forget(folder_, name_);
         folder_.remove(originFileOf(name_));
         folder_.remove(name_);
     } catch (const std::exception&) {
