@@ -175,6 +175,11 @@ TEST_F(Form1Test, StartsWithTheControlsInTheirStartingStates) {
         EXPECT_EQ(::SendMessageW(at(id), CB_GETCURSEL, 0, 0), CB_ERR) << id;
     }
     EXPECT_EQ(::SendMessageW(at(kComboBox2), CB_GETCOUNT, 0, 0), 5);
+    for (ControlId id : {kComboBox2, kComboBox3, kComboBox4}) {
+        EXPECT_EQ(::SendMessageW(at(id), CB_GETITEMHEIGHT, 0, 0), 13) << id;
+        EXPECT_EQ(::GetWindowLongPtrW(at(id), GWL_STYLE) & 0x3, CBS_DROPDOWNLIST) << id;
+    }
+    EXPECT_EQ(::SendMessageW(at(kListBox1), LB_GETITEMHEIGHT, 0, 0), 13);
     EXPECT_EQ(text(kEdit2), "");
     EXPECT_TRUE(::GetWindowLongPtrW(at(kEdit2), GWL_STYLE) & ES_READONLY);
     EXPECT_EQ(::SendMessageW(at(kEdit2), EM_GETLIMITTEXT, 0, 0), 15);
