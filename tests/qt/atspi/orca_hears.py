@@ -135,7 +135,7 @@ def hear(app, orca):
             ("Tab", TAB, ["Difficult", "Normal"]), ("Down", DOWN, ["Nightmare"]),
             ("Tab", TAB, []), ("Tab", TAB, ["Kestrel selected"]), ("Tab", TAB, []), ("Tab", TAB, []),
             ("Down", DOWN, []), ("Down", DOWN, []), ("space", SPACE, []),
-            ("Tab", TAB, ["Strength, 0 to 999999999"]), ("Tab", TAB, []),
+            ("Tab", TAB, ["30 selected", "Strength, 0 to 999999999"]), ("Tab", TAB, []),
             ("Tab", TAB, ["Profi", "No"]), ("Down", DOWN, ["Yes"])]
     for label, sym, wanted in keys:
         steps.append((label, lambda sym=sym: Atspi.generate_keyboard_event(
@@ -145,9 +145,8 @@ def hear(app, orca):
         act()
         heard = orca.said()
         print(f"{label:6} {' | '.join(heard)}")
-        spoken = " ".join(heard)
         for word in wanted:
-            if word not in spoken:
+            if not any(word in utterance for utterance in heard):
                 faults.append(f"after {label}, Orca did not say \"{word}\"")
     for fault in faults:
         print("FAULT:", fault)
