@@ -9,7 +9,37 @@
 
 namespace win32 {
 
+namespace {
+
+// The dialog library is loaded when the dialog is first asked for: loading it
+// with the program would cost every start the time it takes (tens of
+// milliseconds under wine), for a dialog that may never be opened.
+struct DialogLibrary {
+    decltype(&::GetOpenFileNameW) getOpenFileName = nullptr;
+    decltype(&::CommDlgExtendedError) extendedError = nullptr;
+};
+
+const DialogLibrary& dialogLibrary() {
+    static const DialogLibrary library = [] {
+        DialogLibrary loaded;
+        HMODULE module = ::LoadLibraryW(L"comdlg32.dll");
+        if (!module)
+            throw std::runtime_error("The file dialog's library comdlg32.dll cannot be loaded");
+        loaded.getOpenFileName = reinterpret_cast<decltype(&::GetOpenFileNameW)>(
+            reinterpret_cast<void (*)()>(::GetProcAddress(module, "GetOpenFileNameW")));
+        loaded.extendedError = reinterpret_cast<decltype(&::CommDlgExtendedError)>(
+            reinterpret_cast<void (*)()>(::GetProcAddress(module, "CommDlgExtendedError")));
+        if (!loaded.getOpenFileName || !loaded.extendedError)
+            throw std::runtime_error("comdlg32.dll has no GetOpenFileNameW");
+        return loaded;
+    }();
+    return library;
+}
+
+}  // namespace
+
 std::optional<std::string> chooseFile(HWND owner) {
+    const DialogLibrary& library = dialogLibrary();
     // The longest path the system's own functions take.
     std::vector<wchar_t> path(32768, L'\0');
     OPENFILENAMEW dialog{};
@@ -18,9 +48,9 @@ std::optional<std::string> chooseFile(HWND owner) {
     dialog.lpstrFile = path.data();
     dialog.nMaxFile = static_cast<DWORD>(path.size());
     dialog.Flags = OFN_HIDEREADONLY;
-    if (::GetOpenFileNameW(&dialog))
+    if (library.getOpenFileName(&dialog))
         return narrow(path.data());
-    if (const DWORD error = ::CommDlgExtendedError())
+    if (const DWORD error = library.extendedError())
         throw std::runtime_error("The file dialog failed with error " + std::to_string(error));
     return std::nullopt;
 }
