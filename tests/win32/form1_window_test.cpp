@@ -385,6 +385,22 @@ TEST_F(OpenedForm1Test, TheSpinButtonsUpperLeftHalfStepsUpAndItsLowerRightHalfDo
     EXPECT_EQ(text(kSpinEdit1), "41");
 }
 
+// Held, the button repeats on the window's timer (400 ms, then every 100 ms),
+// and stops when let go.
+TEST_F(OpenedForm1Test, TheSpinButtonHeldDownRepeatsUntilItIsLetGo) {
+    clickRow(at(kListView1), 2);  // 42
+    HWND button = ::GetWindow(at(kSpinEdit1), GW_CHILD);
+    ::SendMessageW(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(1, 1));
+    win32test::pump(dialog(), std::chrono::milliseconds(200));
+    EXPECT_EQ(text(kSpinEdit1), "43") << "no repeat before 400 ms";
+    win32test::pump(dialog(), std::chrono::milliseconds(600));
+    ::SendMessageW(button, WM_LBUTTONUP, 0, MAKELPARAM(1, 1));
+    const int held = std::stoi(text(kSpinEdit1));
+    EXPECT_GE(held, 45) << "repeats after 400 ms and then every 100 ms";
+    win32test::pump(dialog(), std::chrono::milliseconds(300));
+    EXPECT_EQ(std::stoi(text(kSpinEdit1)), held) << "no step once let go";
+}
+
 TEST_F(OpenedForm1Test, SpaceOnTheFocusedRowIsAClickOnIt) {
     clickRow(at(kListView1), 2);
     ::SetFocus(at(kListView1));
