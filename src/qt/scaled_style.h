@@ -14,8 +14,12 @@ class ScaledStyle final : public QProxyStyle {
 
     int pixelMetric(PixelMetric metric, const QStyleOption* option = nullptr,
                     const QWidget* widget = nullptr) const override;
+    QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl part,
+                         const QWidget* widget = nullptr) const override;
 
   private:
+    int scaledLength(int length) const;
+
     double scale_;
 };
 
