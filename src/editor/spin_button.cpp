@@ -32,7 +32,8 @@ void SpinRepeat::press(SpinHalf half) {
 }
 
 void SpinRepeat::release() {
-    timer_->stop();
+    if (timer_)
+        timer_->stop();
     pressed_ = SpinHalf::None;
 }
 
@@ -42,6 +43,8 @@ void SpinRepeat::setTimer(std::unique_ptr<RepeatTimer> timer) {
 }
 
 void SpinRepeat::repeat(std::chrono::milliseconds delay) {
+    if (!timer_)
+        return;
     timer_->start(delay, [this] {
         if (pressed_ == SpinHalf::None)
             return;

@@ -160,6 +160,16 @@ TEST(SpinButton, StepsOnPressRepeatsAfter400AndEvery100MillisecondsUntilReleased
     EXPECT_FALSE(clock->fire());
 }
 
+TEST(SpinButton, WithoutATimerStepsOncePerPressAndNeverRepeats) {
+    std::vector<int> steps;
+    editor::SpinRepeat repeat(nullptr, [&](int delta) { steps.push_back(delta); });
+    repeat.press(editor::SpinHalf::Up);
+    repeat.release();
+    repeat.setTimer(nullptr);
+    repeat.press(editor::SpinHalf::Up);
+    EXPECT_EQ(steps, (std::vector<int>{1, 1}));
+}
+
 TEST(ErrorBoxText, CaptionIsTheProgramNameUpToItsFirstFullStopWithTheRestInLowerCase) {
     const std::vector<std::pair<const char*, const char*>> cases = {
         {"/usr/bin/duskmarrow-editor", "duskmarrow-editor"},

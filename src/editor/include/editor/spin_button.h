@@ -32,7 +32,8 @@ class RepeatTimer {
 // What a press, a hold and a release of the button do.
 class SpinRepeat {
   public:
-    // `step` is called with +1 or -1 for each step.
+    // `step` is called with +1 or -1 for each step. Without a timer (nullptr)
+    // the button steps once per press and never repeats.
     SpinRepeat(std::unique_ptr<RepeatTimer> timer, std::function<void(int delta)> step);
 
     // A press of the left button at a half (None: outside the button).
