@@ -350,20 +350,13 @@ Backup Backup::take(const std::string& openedPath, const std::vector<std::uint8_
             return Backup(std::move(folder), std::move(*same), false);
         const std::time_t now = std::time(nullptr);
         const unsigned long long next = nextSequence(backupNamesBehind(names));
-        std::string name = folder.writeNewFile(
+        // The backup and its origin file flushed together, each before its name.
+        std::string name = folder.writeNewFilePair(
             [&](int attempt) { return backupName(next + static_cast<unsigned>(attempt) - 1, now); },
-            bytes, kBackupMode);
+            bytes, kOriginSuffix, std::vector<std::uint8_t>(origin.begin(), origin.end()),
+            kBackupMode);
         Backup backup(std::move(folder), std::move(name), true);
-        try {
-            const std::string originFile = originFileOf(backup.name_);
-            backup.folder_.writeNewFile([&](int) { return originFile; },
-                                        std::vector<std::uint8_t>(origin.begin(), origin.end()),
-                                        kBackupMode);
-            knownOrigins().remember(backup.folder_, backup.name_, origin);
-        } catch (...) {
-            backup.discard();
-            throw;
-        }
+        knownOrigins().remember(backup.folder_, backup.name_, origin);
         return backup;
     } catch (const fileio::EFolderNotPrivate& error) {
         throw EBackupError(error.path(), 5);

@@ -339,12 +339,11 @@ int renameWithoutReplacing(int dirFd, const std::string& from, const std::string
         Call::Link, [&] { return ::renameat(dirFd, from.c_str(), dirFd, name.c_str()); }));
 }
 
-// A hidden file is flushed and closed complete, linked under the free name,
-// and its hidden name removed; where the file system has no hard links it is
-// renamed to that name instead.
+// A hidden file, flushed, is closed, linked under the free name, and its
+// hidden name removed; where the file system has no hard links it is renamed
+// to that name instead.
 std::string nameHiddenFile(int dirFd, const std::string& folder, NewFile& fresh,
                            const Names& nameFor) {
-    fresh.file.sync();
     fresh.file.close();
     bool renamed = false;
     const Naming naming = firstFreeName(nameFor, [&](const std::string& name) {
@@ -370,7 +369,6 @@ std::string nameHiddenFile(int dirFd, const std::string& folder, NewFile& fresh,
 // nullopt: the system cannot name an unnamed file; it is gone again.
 std::optional<std::string> nameUnnamedFile(const std::string& folder, NewFile& fresh,
                                            const Names& nameFor) {
-    fresh.file.sync();
     const Naming naming =
         firstFreeName(nameFor, [&](const std::string& name) { return nameUnnamed(fresh, name); });
     if (naming.error != 0 && cannotNameUnnamed(naming.error)) {
@@ -381,6 +379,15 @@ std::optional<std::string> nameUnnamedFile(const std::string& folder, NewFile& f
         raiseFromErrno(naming.error, folder);
     fresh.file.close();
     return naming.name;
+}
+
+// A flushed new file under the first free of its names; nullopt where the
+// system cannot name an unnamed one (it is gone again).
+std::optional<std::string> nameFlushed(int dirFd, const std::string& folder, NewFile& fresh,
+                                       const Names& nameFor) {
+    if (!fresh.name.empty())
+        return nameHiddenFile(dirFd, folder, fresh, nameFor);
+    return nameUnnamedFile(folder, fresh, nameFor);
 }
 
 // An unnamed file may still come back hidden where the system has no unnamed
@@ -398,11 +405,62 @@ std::optional<std::string> writeNewFileAs(int dirFd, const std::string& folder, 
         if (how == Mode::Exact)
             giveMode(FileFactory::descriptor(fresh.file), mode);
         fresh.file.writeExact(contents.data(), contents.size());
-        if (!fresh.name.empty())
-            return nameHiddenFile(dirFd, folder, fresh, nameFor);
-        return nameUnnamedFile(folder, fresh, nameFor);
+        fresh.file.sync();
+        return nameFlushed(dirFd, folder, fresh, nameFor);
     } catch (const EInOutError&) {
         discardNewFile(fresh);
+        throw;
+    }
+}
+
+// Asks the system to begin writing the file out, so that the flushes of two
+// files that follow wait for one journal commit instead of one each. A hint:
+// where it is refused the flush does the whole work.
+void beginWriteBack(const NewFile& fresh) {
+    ::sync_file_range(FileFactory::descriptor(fresh.file), 0, 0, SYNC_FILE_RANGE_WRITE);
+}
+
+// Two new files of exactly `mode`, both flushed before either is named: the
+// first under the first free of its names, the second under that name and
+// `suffix`. nullopt where the system cannot name unnamed files; nothing is
+// left then, nor when this fails.
+std::optional<std::string> writePairAs(int dirFd, const std::string& folder, NewFileKind kind,
+                                       const Names& nameFor,
+                                       const std::vector<std::uint8_t>& contents,
+                                       const std::string& suffix,
+                                       const std::vector<std::uint8_t>& companion, unsigned mode) {
+    NewFile first = createNew(dirFd, folder, kind, mode);
+    std::optional<NewFile> second;
+    std::string named;
+    try {
+        second = createNew(dirFd, folder, kind, mode);
+        giveMode(FileFactory::descriptor(first.file), mode);
+        giveMode(FileFactory::descriptor(second->file), mode);
+        first.file.writeExact(contents.data(), contents.size());
+        second->file.writeExact(companion.data(), companion.size());
+        beginWriteBack(first);
+        beginWriteBack(*second);
+        first.file.sync();
+        second->file.sync();
+        const auto name = nameFlushed(dirFd, folder, first, nameFor);
+        if (!name) {
+            discardNewFile(*second);
+            return std::nullopt;
+        }
+        named = *name;
+        // A taken name is tried again, as a moment's collision may free it.
+        const Names beside{[&](int) { return named + suffix; }, nameFor.attempts};
+        if (!nameFlushed(dirFd, folder, *second, beside)) {
+            ::unlinkat(dirFd, named.c_str(), 0);
+            return std::nullopt;
+        }
+        return named;
+    } catch (const EInOutError&) {
+        discardNewFile(first);
+        if (second)
+            discardNewFile(*second);
+        if (!named.empty())
+            ::unlinkat(dirFd, named.c_str(), 0);
         throw;
     }
 }
@@ -414,6 +472,19 @@ std::string Folder::writeNewFile(const std::function<std::string(int)>& nameFor,
     const Names names{nameFor, 10000};
     for (const NewFileKind kind : {NewFileKind::Unnamed, NewFileKind::Hidden}) {
         if (auto name = writeNewFileAs(fd_, path_, kind, names, contents, mode, Mode::Exact))
+            return *name;
+    }
+    raiseFromErrno(EOPNOTSUPP, path_);
+}
+
+std::string Folder::writeNewFilePair(const std::function<std::string(int)>& nameFor,
+                                     const std::vector<std::uint8_t>& contents,
+                                     const std::string& suffix,
+                                     const std::vector<std::uint8_t>& companion,
+                                     unsigned mode) const {
+    const Names names{nameFor, 10000};
+    for (const NewFileKind kind : {NewFileKind::Unnamed, NewFileKind::Hidden}) {
+        if (auto name = writePairAs(fd_, path_, kind, names, contents, suffix, companion, mode))
             return *name;
     }
     raiseFromErrno(EOPNOTSUPP, path_);

@@ -379,6 +379,37 @@ std::string Folder::writeNewFile(const std::function<std::string(int)>& nameFor,
     return name;
 }
 
+std::string Folder::writeNewFilePair(const std::function<std::string(int)>& nameFor,
+                                     const std::vector<std::uint8_t>& contents,
+                                     const std::string& suffix,
+                                     const std::vector<std::uint8_t>& companion, unsigned) const {
+    // Each is flushed as it is written; both before either is named.
+    const std::wstring first = writeHidden(path_, contents);
+    std::wstring second;
+    try {
+        second = writeHidden(path_, companion);
+    } catch (const EInOutError&) {
+        ::DeleteFileW(first.c_str());
+        throw;
+    }
+    std::string name;
+    if (!nameHidden(first, path_, nameFor, 10000, name)) {
+        ::DeleteFileW(second.c_str());
+        throw EInOutError(31);
+    }
+    std::string besideName;
+    try {
+        if (nameHidden(
+                second, path_, [&](int) { return name + suffix; }, 10000, besideName))
+            return name;
+    } catch (const EInOutError&) {
+        ::DeleteFileW(win32Path(pathOf(name)).c_str());
+        throw;
+    }
+    ::DeleteFileW(win32Path(pathOf(name)).c_str());
+    throw EInOutError(31);
+}
+
 void Folder::createFile(const std::string& name, const std::vector<std::uint8_t>& contents,
                         unsigned) const {
     std::string given;

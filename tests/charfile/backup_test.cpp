@@ -202,10 +202,10 @@ TEST_F(BackupOfSave, IsFlushedBeforeTheFileChangesOnEveryPath) {
         const auto backingUp = std::find(calls.begin(), calls.end(), Call::CreateTemp);
         const auto replacing = std::find(backingUp, calls.end(), Call::Stat);
         const std::vector<Call> backup(backingUp, replacing);
-        // The backup, then its origin file, each before its name.
+        // The backup and its origin file, both before either is named.
         EXPECT_EQ(std::count(backup.begin(), backup.end(), Call::Sync), 2);
         const auto lastSync = std::find(backup.rbegin(), backup.rend(), Call::Sync);
-        EXPECT_EQ(std::count(backup.rbegin(), lastSync, Call::Link), 1);
+        EXPECT_EQ(std::count(backup.rbegin(), lastSync, Call::Link), 2);
         // Then their folder, after the new file (renamed) or before the write.
         const auto commit = std::find(replacing, calls.end(), inPlace ? Call::Write : Call::Rename);
         ASSERT_NE(commit, calls.end());

@@ -79,6 +79,15 @@ class Folder final {
     std::string writeNewFile(const std::function<std::string(int)>& nameFor,
                              const std::vector<std::uint8_t>& contents, unsigned mode) const;
 
+    // The same for two files, both flushed before either is named (so that
+    // the disk is waited for about once): `contents` under the first free
+    // name, `companion` under that name followed by `suffix`. Neither is left
+    // when this fails. Returns the first's name.
+    std::string writeNewFilePair(const std::function<std::string(int)>& nameFor,
+                                 const std::vector<std::uint8_t>& contents,
+                                 const std::string& suffix,
+                                 const std::vector<std::uint8_t>& companion, unsigned mode) const;
+
     // The same under `name` alone, of `mode` within the umask, and the folder
     // flushed; a name that is taken meanwhile raises code 31 and leaves that
     // file as it is.
