@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,54 @@ class FormDriver {
     // Refused keys (the system's beep) so far.
     virtual int beeps() = 0;
 };
+
+// The control that `control` or `list` names, in a form that holds its controls
+// as members named as on the form (every control of a kind of one type).
+template <class Form>
+auto& buttonOf(Form& form, Control control) {
+    switch (control) {
+        case Control::Button1:
+            return form.Button1;
+        case Control::Button2:
+            return form.Button2;
+        case Control::Update1:
+            return form.Update1;
+        case Control::Button3:
+            return form.Button3;
+        case Control::Button4:
+            return form.Button4;
+        default:
+            throw std::invalid_argument("not a button");
+    }
+}
+
+template <class Form>
+auto& choiceOf(Form& form, Control control) {
+    switch (control) {
+        case Control::ComboBox2:
+            return form.ComboBox2;
+        case Control::ComboBox3:
+            return form.ComboBox3;
+        case Control::ComboBox4:
+            return form.ComboBox4;
+        default:
+            throw std::invalid_argument("not a drop-down list");
+    }
+}
+
+template <class Form>
+auto& fieldOf(Form& form, Control control) {
+    if (control == Control::SpinEdit1)
+        return form.SpinEdit1;
+    if (control == Control::SpinEdit2)
+        return form.SpinEdit2;
+    throw std::invalid_argument("not a numeric field");
+}
+
+template <class Form>
+auto& listOf(Form& form, List list) {
+    return list == List::ListView1 ? form.ListView1 : form.ListView2;
+}
 
 // A fresh window of the test program's front end, shown and ready for input.
 std::unique_ptr<FormDriver> makeFormDriver();

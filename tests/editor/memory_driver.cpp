@@ -1,5 +1,4 @@
 // The behaviour tables against Form1 in memory.
-#include <stdexcept>
 #include <utility>
 
 #include "form_driver.h"
@@ -23,7 +22,7 @@ class MemoryDriver final : public FormDriver {
     std::vector<ShownError> takeErrors() override { return std::exchange(errors_, {}); }
 
     void click(Control control) override {
-        memoryform::Button& button = buttonOf(control);
+        memoryform::Button& button = buttonOf(form_, control);
         if (!button.enabled())
             return;
         form_.focus(&button);
@@ -31,14 +30,14 @@ class MemoryDriver final : public FormDriver {
     }
 
     void clickRow(List list, int row) override {
-        memoryform::ListView& view = listOf(list);
+        memoryform::ListView& view = listOf(form_, list);
         form_.focus(&view);
         view.setCurrent(row);
         editor::raise(view.OnClick);
     }
 
     void type(Control control, const std::string& keys) override {
-        memoryform::SpinEdit& field = fieldOf(control);
+        memoryform::SpinEdit& field = fieldOf(form_, control);
         if (!field.enabled())
             return;
         form_.focus(&field);
@@ -47,7 +46,7 @@ class MemoryDriver final : public FormDriver {
     }
 
     void stepKey(Control control, int delta) override {
-        memoryform::SpinEdit& field = fieldOf(control);
+        memoryform::SpinEdit& field = fieldOf(form_, control);
         if (!field.enabled())
             return;
         form_.focus(&field);
@@ -55,7 +54,7 @@ class MemoryDriver final : public FormDriver {
     }
 
     void pick(Control control, int index) override {
-        memoryform::ComboBox& choice = choiceOf(control);
+        memoryform::ComboBox& choice = choiceOf(form_, control);
         if (!choice.enabled())
             return;
         form_.focus(&choice);
@@ -70,72 +69,30 @@ class MemoryDriver final : public FormDriver {
             case Control::ComboBox2:
             case Control::ComboBox3:
             case Control::ComboBox4:
-                return choiceOf(control).enabled();
+                return choiceOf(form_, control).enabled();
             case Control::SpinEdit1:
             case Control::SpinEdit2:
-                return fieldOf(control).enabled();
+                return fieldOf(form_, control).enabled();
             default:
-                return buttonOf(control).enabled();
+                return buttonOf(form_, control).enabled();
         }
     }
 
     std::string text(Control control) override {
         if (control == Control::Edit2)
             return form_.Edit2.text();
-        return fieldOf(control).text();
+        return fieldOf(form_, control).text();
     }
 
-    long long maxValue(Control control) override { return fieldOf(control).maxValue(); }
-    int itemIndex(Control control) override { return choiceOf(control).itemIndex(); }
-    std::string caption(List list, int row) override { return listOf(list).caption(row); }
+    long long maxValue(Control control) override { return fieldOf(form_, control).maxValue(); }
+    int itemIndex(Control control) override { return choiceOf(form_, control).itemIndex(); }
+    std::string caption(List list, int row) override { return listOf(form_, list).caption(row); }
     std::optional<std::string> value(List list, int row) override {
-        return listOf(list).value(row);
+        return listOf(form_, list).value(row);
     }
     int beeps() override { return beeps_; }
 
   private:
-    memoryform::Button& buttonOf(Control control) {
-        switch (control) {
-            case Control::Button1:
-                return form_.Button1;
-            case Control::Button2:
-                return form_.Button2;
-            case Control::Update1:
-                return form_.Update1;
-            case Control::Button3:
-                return form_.Button3;
-            case Control::Button4:
-                return form_.Button4;
-            default:
-                throw std::invalid_argument("not a button");
-        }
-    }
-
-    memoryform::ComboBox& choiceOf(Control control) {
-        switch (control) {
-            case Control::ComboBox2:
-                return form_.ComboBox2;
-            case Control::ComboBox3:
-                return form_.ComboBox3;
-            case Control::ComboBox4:
-                return form_.ComboBox4;
-            default:
-                throw std::invalid_argument("not a drop-down list");
-        }
-    }
-
-    memoryform::SpinEdit& fieldOf(Control control) {
-        if (control == Control::SpinEdit1)
-            return form_.SpinEdit1;
-        if (control == Control::SpinEdit2)
-            return form_.SpinEdit2;
-        throw std::invalid_argument("not a numeric field");
-    }
-
-    memoryform::ListView& listOf(List list) {
-        return list == List::ListView1 ? form_.ListView1 : form_.ListView2;
-    }
-
     memoryform::Form form_;
     std::optional<std::string> answer_;
     std::vector<ShownError> errors_;

@@ -43,13 +43,13 @@ class QtDriver final : public FormDriver {
     std::vector<ShownError> takeErrors() override { return std::exchange(errors_, {}); }
 
     void click(Control control) override {
-        QPushButton* button = buttonOf(control);
+        QPushButton* button = buttonOf(form_, control);
         showPageOf(button);
         QTest::mouseClick(button, Qt::LeftButton);
     }
 
     void clickRow(List list, int row) override {
-        qtui::ReportList* view = listOf(list);
+        qtui::ReportList* view = listOf(form_, list);
         showPageOf(view);
         ::clickRow(view, row);
     }
@@ -69,7 +69,7 @@ class QtDriver final : public FormDriver {
     }
 
     void pick(Control control, int index) override {
-        QComboBox* choice = choiceOf(control);
+        QComboBox* choice = choiceOf(form_, control);
         showPageOf(choice);
         if (choice->isEnabled())
             ::pick(choice, index);
@@ -80,18 +80,18 @@ class QtDriver final : public FormDriver {
     std::string text(Control control) override {
         if (control == Control::Edit2)
             return form_.Edit2->text().toStdString();
-        return fieldOf(control)->text().toStdString();
+        return fieldOf(form_, control)->text().toStdString();
     }
 
-    long long maxValue(Control control) override { return fieldOf(control)->maxValue(); }
-    int itemIndex(Control control) override { return choiceOf(control)->currentIndex(); }
+    long long maxValue(Control control) override { return fieldOf(form_, control)->maxValue(); }
+    int itemIndex(Control control) override { return choiceOf(form_, control)->currentIndex(); }
 
     std::string caption(List list, int row) override {
-        return listOf(list)->topLevelItem(row)->text(0).toStdString();
+        return listOf(form_, list)->topLevelItem(row)->text(0).toStdString();
     }
 
     std::optional<std::string> value(List list, int row) override {
-        const auto value = qtui::rowValue(listOf(list)->topLevelItem(row));
+        const auto value = qtui::rowValue(listOf(form_, list)->topLevelItem(row));
         if (!value)
             return std::nullopt;
         return value->toStdString();
@@ -114,7 +114,7 @@ class QtDriver final : public FormDriver {
 
     // Clicks into the field's text; nullptr when it takes no focus.
     QLineEdit* focusField(Control control) {
-        qtui::SpinEdit* field = fieldOf(control);
+        qtui::SpinEdit* field = fieldOf(form_, control);
         showPageOf(field);
         if (!field->isEnabled())
             return nullptr;
@@ -130,55 +130,13 @@ class QtDriver final : public FormDriver {
             case Control::ComboBox2:
             case Control::ComboBox3:
             case Control::ComboBox4:
-                return choiceOf(control);
+                return choiceOf(form_, control);
             case Control::SpinEdit1:
             case Control::SpinEdit2:
-                return fieldOf(control);
+                return fieldOf(form_, control);
             default:
-                return buttonOf(control);
+                return buttonOf(form_, control);
         }
-    }
-
-    QPushButton* buttonOf(Control control) {
-        switch (control) {
-            case Control::Button1:
-                return form_.Button1;
-            case Control::Button2:
-                return form_.Button2;
-            case Control::Update1:
-                return form_.Update1;
-            case Control::Button3:
-                return form_.Button3;
-            case Control::Button4:
-                return form_.Button4;
-            default:
-                throw std::invalid_argument("not a button");
-        }
-    }
-
-    QComboBox* choiceOf(Control control) {
-        switch (control) {
-            case Control::ComboBox2:
-                return form_.ComboBox2;
-            case Control::ComboBox3:
-                return form_.ComboBox3;
-            case Control::ComboBox4:
-                return form_.ComboBox4;
-            default:
-                throw std::invalid_argument("not a drop-down list");
-        }
-    }
-
-    qtui::SpinEdit* fieldOf(Control control) {
-        if (control == Control::SpinEdit1)
-            return form_.SpinEdit1;
-        if (control == Control::SpinEdit2)
-            return form_.SpinEdit2;
-        throw std::invalid_argument("not a numeric field");
-    }
-
-    qtui::ReportList* listOf(List list) {
-        return list == List::ListView1 ? form_.ListView1 : form_.ListView2;
     }
 
     qtui::Form1Window form_;
