@@ -1,5 +1,6 @@
 #include "editor/spin_button.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace editor {
@@ -18,6 +19,15 @@ SpinHalf spinHalfAt(int x, int y, int width, int height) {
     const double cx = x + 0.5;
     const double cy = y + 0.5;
     return cx * height + cy * width < double(width) * height ? SpinHalf::Up : SpinHalf::Down;
+}
+
+SpinArrow spinArrowOf(SpinHalf half, int width, int height, bool pressed) {
+    const int rows = std::max(3, (height * 3 + 8) / 17);
+    const int centroid = 2 * (rows - 1) / 3;
+    const int shift = pressed ? 1 : 0;
+    if (half == SpinHalf::Up)
+        return {width / 3, height / 3 - centroid + shift, rows, 1};
+    return {width - 1 - width / 3, height - height / 3 + centroid + shift, rows, -1};
 }
 
 SpinRepeat::SpinRepeat(std::unique_ptr<RepeatTimer> timer, std::function<void(int)> step)

@@ -1,8 +1,10 @@
 // The numeric field's rules and the spin button's, without any window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "editor/error_box.h"
@@ -121,6 +123,39 @@ TEST(SpinButton, SplitsAlongTheDiagonalFromLowerLeftToUpperRight) {
     EXPECT_EQ(editor::spinHalfAt(12, 4, 15, 17), SpinHalf::Down);
     EXPECT_EQ(editor::spinHalfAt(15, 0, 15, 17), SpinHalf::None);
     EXPECT_EQ(editor::spinHalfAt(-1, 3, 15, 17), SpinHalf::None);
+}
+
+// At the laid-out size (15 x 17) and as the window grows with the screen's DPI
+// or the desktop's text: every pixel of an arrow, pressed or not, lies inside
+// the border and in the half it steps.
+TEST(SpinButton, EachArrowLiesWithinItsOwnHalfAtEverySizeTheButtonTakes) {
+    using editor::SpinHalf;
+    for (int height = 17; height <= 68; ++height) {
+        const int width = (15 * height + 8) / 17;
+        for (SpinHalf half : {SpinHalf::Up, SpinHalf::Down}) {
+            for (bool pressed : {false, true}) {
+                SCOPED_TRACE(testing::Message()
+                             << width << "x" << height << " up " << (half == SpinHalf::Up)
+                             << " pressed " << pressed);
+                const auto arrow = editor::spinArrowOf(half, width, height, pressed);
+                EXPECT_EQ(arrow.rows, std::max(3, (height * 3 + 8) / 17));
+                EXPECT_EQ(arrow.direction, half == SpinHalf::Up ? 1 : -1);
+                for (int row = 0; row < arrow.rows; ++row) {
+                    const int y = arrow.tipY + row * arrow.direction;
+                    for (int x = arrow.tipX - row; x <= arrow.tipX + row; ++x) {
+                        EXPECT_TRUE(x >= 1 && y >= 1 && x < width - 1 && y < height - 1)
+                            << x << "," << y;
+                        EXPECT_EQ(editor::spinHalfAt(x, y, width, height), half) << x << "," << y;
+                    }
+                }
+            }
+        }
+    }
+    // The laid-out button: three rows, the up arrow's tip a third in from the top left.
+    const auto up = editor::spinArrowOf(SpinHalf::Up, 15, 17, false);
+    EXPECT_EQ(std::make_pair(up.tipX, up.tipY), std::make_pair(5, 4));
+    const auto down = editor::spinArrowOf(SpinHalf::Down, 15, 17, true);
+    EXPECT_EQ(std::make_pair(down.tipX, down.tipY), std::make_pair(9, 14));
 }
 
 class ManualTimer final : public editor::RepeatTimer {

@@ -16,6 +16,22 @@ enum class SpinHalf { None, Up, Down };
 // pixel centres on the diagonal itself count as the lower half.
 SpinHalf spinHalfAt(int x, int y, int width, int height);
 
+// The arrow of one half, drawn row by row to stay crisp: row r (0 at the tip)
+// runs from tipX - r to tipX + r, r rows below the tip for the up arrow and r
+// rows above it for the down arrow.
+struct SpinArrow {
+    int tipX;
+    int tipY;
+    int rows;
+    int direction;  // +1: the rows go down from the tip; -1: up
+};
+
+// The arrow of `half` (Up or Down) in a button of width x height pixels,
+// centred on its half's centroid; three rows at the laid-out height (17), a
+// row more for every 17 pixels beyond. A pressed half's arrow sits a pixel
+// lower (not to the right as well: the up arrow would touch the diagonal).
+SpinArrow spinArrowOf(SpinHalf half, int width, int height, bool pressed);
+
 inline constexpr std::chrono::milliseconds kFirstRepeat{400};
 inline constexpr std::chrono::milliseconds kNextRepeat{100};
 
