@@ -7,11 +7,15 @@
 #include <sys/statfs.h>
 
 #include <array>
+#include <map>
+#include <memory>
+#include <tuple>
 
 #include "character_file_builder.h"
 #include "charfile/character_file.h"
 #include "posix_floors.h"
 #include "ratio_report.h"
+#include "save_floor.h"
 #include "scratch_base.h"
 #include "scratch_data_home.h"
 #include "temp_dir.h"
@@ -20,62 +24,117 @@ namespace {
 
 std::string gScratchBase;
 
-// One folder per benchmark so that the save's new files never meet, and a
-// name per size, so that each size's backups are a folder of their own. Both
-// presence bytes 0xFF and a value in every region; a large file goes on after
-// the skills, as a game file with more in it would.
+// A folder of its own for each measure and size, so that the save's new files
+// never meet, kept for the whole run: each repetition goes on with the same
+// history, as a player's saves of one file do, instead of starting another
+// one beside the last. Both presence bytes 0xFF and a value in every region;
+// a large file goes on after the skills, as a game file with more in it would.
 struct SampleFile {
     testsupport::TempDir folder{gScratchBase};
+    testsupport::TempDir dataHome{gScratchBase};  // for a floor's backups
     std::vector<std::uint8_t> bytes;
     std::string path;
 
-    explicit SampleFile(std::size_t size)
+    SampleFile(const std::string& name, std::size_t size)
         : bytes(testsupport::CharacterFileBuilder().name("Benchmarker").size(size).bytes()),
-          path(folder.file("character-" + std::to_string(size))) {
+          path(folder.file(name + "-" + std::to_string(size))) {
         testsupport::writeFileBytes(path, bytes);
     }
 };
 
+SampleFile& sample(const std::string& measure, std::int64_t size,
+                   const std::string& name = "character") {
+    static std::map<std::tuple<std::string, std::int64_t>, std::unique_ptr<SampleFile>> samples;
+    auto& kept = samples[{measure, size}];
+    if (!kept)
+        kept = std::make_unique<SampleFile>(name, static_cast<std::size_t>(size));
+    return *kept;
+}
+
 void openCharacter(benchmark::State& state) {
-    const SampleFile sample(static_cast<std::size_t>(state.range(0)));
+    const SampleFile& file = sample("open", state.range(0));
     for (auto _ : state) {
-        benchmark::DoNotOptimize(charfile::ReadCharacter(sample.path));
+        benchmark::DoNotOptimize(charfile::ReadCharacter(file.path));
     }
 }
 
 void openFloor(benchmark::State& state) {
-    const SampleFile sample(static_cast<std::size_t>(state.range(0)));
+    const SampleFile& file = sample("open", state.range(0));
     std::array<std::uint8_t, bench::kSmallCharacterSize> buffer{};
     for (auto _ : state) {
-        bench::bareOpenRead(sample.path, buffer.data(), buffer.size());
+        bench::bareOpenRead(file.path, buffer.data(), buffer.size());
         benchmark::DoNotOptimize(buffer);
     }
 }
 
 // Each save changes a skill back and forth, so that each writes a backup of
 // what the one before saved, as saves of an edited character do.
-void saveCharacter(benchmark::State& state) {
-    const SampleFile sample(static_cast<std::size_t>(state.range(0)));
-    charfile::CharacterImage image = charfile::ReadCharacter(sample.path);
+void saveRepeatedly(benchmark::State& state, const SampleFile& file) {
+    charfile::CharacterImage image = charfile::ReadCharacter(file.path);
     for (auto _ : state) {
         image.SkillBlock[0] = static_cast<std::uint8_t>(image.SkillBlock[0] ^ 1);
-        image = charfile::SaveCharacter(sample.path, image);
+        image = charfile::SaveCharacter(file.path, image);
     }
 }
 
-void saveFloor(benchmark::State& state) {
-    const SampleFile sample(static_cast<std::size_t>(state.range(0)));
+void saveCharacter(benchmark::State& state) {
+    saveRepeatedly(state, sample("save", state.range(0)));
+}
+
+// Other files of the same name, saved from other folders, each leave a
+// history of one backup in the same backups folder.
+void addOtherHistories(const std::string& fileName, int count) {
+    const testsupport::TempDir others{gScratchBase};
+    for (int i = 0; i < count; ++i) {
+        const testsupport::TempDir folder{others.path()};
+        const std::string path = folder.file(fileName);
+        testsupport::writeFileBytes(
+            path, testsupport::CharacterFileBuilder().name("Other").size(661).bytes());
+        charfile::CharacterImage image = charfile::ReadCharacter(path);
+        image.SkillBlock[0] = static_cast<std::uint8_t>(image.SkillBlock[0] ^ 1);
+        charfile::SaveCharacter(path, image);
+    }
+}
+
+void saveBesideHistories(benchmark::State& state) {
+    const int histories = static_cast<int>(state.range(0));
+    const std::string name = "beside-" + std::to_string(histories);
+    static std::map<int, bool> made;
+    if (!made[histories]) {
+        addOtherHistories(name + "-" + std::to_string(bench::kSmallCharacterSize), histories);
+        made[histories] = true;
+    }
+    saveRepeatedly(state, sample(name, bench::kSmallCharacterSize, name));
+}
+
+void promisedFloor(benchmark::State& state) {
+    const SampleFile& file = sample("promised_floor", state.range(0));
     for (auto _ : state) {
-        bench::bareReplace(sample.folder.path().string(), sample.path, sample.bytes);
+        bench::promisedSave(file.dataHome.path().string(), file.path,
+                            bench::BackupsFlush::AfterNewFileNamed);
+    }
+}
+
+void minimumFloor(benchmark::State& state) {
+    const SampleFile& file = sample("minimum_floor", state.range(0));
+    for (auto _ : state) {
+        bench::promisedSave(file.dataHome.path().string(), file.path,
+                            bench::BackupsFlush::BeforeNewFileNamed);
     }
 }
 
 void durableSaveFloor(benchmark::State& state) {
-    const SampleFile sample(static_cast<std::size_t>(state.range(0)));
-    const testsupport::TempDir backups{gScratchBase};
+    const SampleFile& file = sample("durable_floor", state.range(0));
     for (auto _ : state) {
-        bench::durableBackupAndReplace(backups.path().string(), sample.folder.path().string(),
-                                       sample.path, sample.bytes, sample.bytes);
+        bench::durableBackupAndReplace(file.dataHome.path().string(), file.folder.path().string(),
+                                       file.path, file.bytes, file.bytes);
+    }
+}
+
+void saveFloor(benchmark::State& state) {
+    const SampleFile& file = sample("replace_floor", state.range(0));
+    for (auto _ : state) {
+        bench::bareReplace(file.folder.path().string(), file.path, file.bytes);
     }
 }
 
@@ -85,8 +144,11 @@ constexpr std::int64_t kLarge = bench::kLargeCharacterSize;
 BENCHMARK(openCharacter)->Name("open/ReadCharacter")->Arg(kSmall)->Arg(kLarge)->UseRealTime();
 BENCHMARK(openFloor)->Name("open/floor")->Arg(kSmall)->Arg(kLarge)->UseRealTime();
 BENCHMARK(saveCharacter)->Name("save/SaveCharacter")->Arg(kSmall)->Arg(kLarge)->UseRealTime();
-BENCHMARK(saveFloor)->Name("save/floor")->Arg(kSmall)->Arg(kLarge)->UseRealTime();
+BENCHMARK(minimumFloor)->Name("save/minimum_floor")->Arg(kSmall)->Arg(kLarge)->UseRealTime();
+BENCHMARK(promisedFloor)->Name("save/promised_floor")->Arg(kSmall)->Arg(kLarge)->UseRealTime();
 BENCHMARK(durableSaveFloor)->Name("save/durable_floor")->Arg(kSmall)->Arg(kLarge)->UseRealTime();
+BENCHMARK(saveFloor)->Name("save/floor")->Arg(kSmall)->Arg(kLarge)->UseRealTime();
+BENCHMARK(saveBesideHistories)->Name("save/beside_histories")->Arg(0)->Arg(200)->UseRealTime();
 
 }  // namespace
 
@@ -98,19 +160,24 @@ int main(int argc, char** argv) {
     struct statfs where {};
     const bool inMemory =
         ::statfs(gScratchBase.c_str(), &where) == 0 && where.f_type == TMPFS_MAGIC;
-    const double saveGoal = inMemory ? 2.0 : 1.25;
+    const double saveGoal = inMemory ? 1.5 : 1.1;
     const std::string small = "/" + std::to_string(kSmall);
     const std::string large = "/" + std::to_string(kLarge);
-    bench::RatioReporter reporter(
-        {
-            {"open/ReadCharacter" + small, "open/floor" + small, 1.25},
-            {"open/ReadCharacter" + large, "open/floor" + large, 1.25},
-            {"save/SaveCharacter" + small, "save/durable_floor" + small, saveGoal},
-            {"save/SaveCharacter" + large, "save/durable_floor" + large, saveGoal},
-            // What safety costs: against a replace that keeps no durable backup.
-            {"save/SaveCharacter" + small, "save/floor" + small, 0},
-            {"save/SaveCharacter" + large, "save/floor" + large, 0},
-        },
-        {});
+    std::vector<bench::Comparison> comparisons{
+        {"open/ReadCharacter" + small, "open/floor" + small, 1.25},
+        {"open/ReadCharacter" + large, "open/floor" + large, 1.25},
+        {"save/beside_histories/200", "save/beside_histories/0", 1.1},
+    };
+    for (const std::string& size : {small, large}) {
+        comparisons.push_back({"save/SaveCharacter" + size, "save/minimum_floor" + size, saveGoal});
+    }
+    // The floors that keep fewer promises, or keep them in the slower order.
+    for (const char* floor : {"save/promised_floor", "save/durable_floor", "save/floor"}) {
+        for (const std::string& size : {small, large})
+            comparisons.push_back({"save/SaveCharacter" + size, floor + size, 0});
+    }
+    for (const std::string& size : {small, large})
+        comparisons.push_back({"save/promised_floor" + size, "save/minimum_floor" + size, 0});
+    bench::RatioReporter reporter(std::move(comparisons), {});
     return bench::runBenchmarks(argc, argv, reporter);
 }
