@@ -12,6 +12,7 @@
 #include "rows/skill_names.h"
 #include "win32/control.h"
 #include "win32/dialogs.h"
+#include "win32/dpi.h"
 #include "win32/list_view.h"
 #include "win32/page_control.h"
 #include "win32/pictures.h"
@@ -116,7 +117,7 @@ Form1Window::Form1Window(const std::string& programPath)
     HMENU menu = ::GetSystemMenu(hwnd_, FALSE);
     for (UINT command : {SC_SIZE, SC_MINIMIZE, SC_MAXIMIZE, SC_RESTORE})
         ::DeleteMenu(menu, command, MF_BYCOMMAND);
-    dpi_ = ::GetDpiForWindow(hwnd_);
+    dpi_ = dpiOfWindow(hwnd_);
     createFonts();
     createControls();
     applyFonts();
@@ -278,7 +279,7 @@ void Form1Window::sizeWindow(bool centre) {
     const int clientWidth = scaled(kClientWidth, dpi_);
     const int clientHeight = scaled(kClientHeight, dpi_);
     RECT frame{0, 0, clientWidth, clientHeight};
-    ::AdjustWindowRectExForDpi(&frame, kStyle, FALSE, kExStyle, dpi_);
+    adjustFrameForDpi(frame, kStyle, kExStyle, dpi_);
     int width = frame.right - frame.left;
     int height = frame.bottom - frame.top;
     for (int attempt = 0; attempt < 2; ++attempt) {

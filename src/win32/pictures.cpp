@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "win32/dpi.h"
+
 namespace win32 {
 namespace {
 
@@ -65,7 +67,7 @@ Picture::~Picture() {
 
 // Drawn at the top left corner, at the picture's size scaled as the window is.
 void Picture::paint(HDC dc) const {
-    const UINT dpi = ::GetDpiForWindow(hwnd());
+    const UINT dpi = dpiOfWindow(hwnd());
     if (kind_ == Kind::Icon) {
         const int size = scaled(32, dpi);
         ::DrawIconEx(dc, 0, 0, static_cast<HICON>(image_), size, size, 0, nullptr, DI_NORMAL);

@@ -8,9 +8,12 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <string>
 #include <thread>
+
+#include "win32/dpi.h"
 
 namespace {
 
@@ -58,6 +61,9 @@ class TimeLimit final : public ::testing::EmptyTestEventListener {
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
+    // The window as Windows 7 to 10 1511 run it: one DPI for the session.
+    if (std::getenv("DUSKMARROW_NO_PER_MONITOR_DPI"))
+        win32::hidePerMonitorDpiForTests();
     INITCOMMONCONTROLSEX controls{sizeof controls,
                                   ICC_STANDARD_CLASSES | ICC_TAB_CLASSES | ICC_LISTVIEW_CLASSES};
     ::InitCommonControlsEx(&controls);
