@@ -210,7 +210,8 @@ int wmain(int argc, wchar_t* argv[]) {
     ::_setmode(::_fileno(stdin), _O_BINARY);
     ::_setmode(::_fileno(stdout), _O_BINARY);
     ::_setmode(::_fileno(stderr), _O_BINARY);
-    ::SetConsoleOutputCP(CP_UTF8);  // only for what bypasses the buffers below; may fail
+    // The console keeps the code page it had: text for it goes out as UTF-16
+    // (ConsoleBuffer), so the tool never needs to change what other programs see.
     std::ios::sync_with_stdio(false);
 
     const HANDLE outHandle = ::GetStdHandle(STD_OUTPUT_HANDLE);
