@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <map>
 #include <mutex>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 
 #include "charfile/errors.h"
@@ -192,14 +192,18 @@ unsigned long long nextSequence(const std::vector<std::string>& names) {
 }
 
 std::vector<std::string> backupsNewestFirst(const std::vector<std::string>& names) {
-    std::vector<std::pair<Order, std::string>> backups;
+    // The names copied once, after the sort.
+    std::vector<std::pair<Order, const std::string*>> backups;
     for (const std::string& name : names) {
-        if (const auto order = orderOf(name))
-            backups.emplace_back(*order, name);
+        if (auto order = orderOf(name))
+            backups.emplace_back(std::move(*order), &name);
     }
-    std::sort(backups.begin(), backups.end(), std::greater<>());
+    std::sort(backups.begin(), backups.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first > b.first : *a.second > *b.second;
+    });
     std::vector<std::string> sorted;
-    for (auto& backup : backups) sorted.push_back(std::move(backup.second));
+    sorted.reserve(backups.size());
+    for (const auto& backup : backups) sorted.push_back(*backup.second);
     return sorted;
 }
 
@@ -212,7 +216,7 @@ std::vector<std::string> backupsToRemove(
     const bool written = std::find(names.begin(), names.end(), justWritten) != names.end();
     // Each origin, and the unknown one, is a history of its own; the one just
     // written counts among the kept of its own, wherever its name puts it.
-    std::map<std::optional<std::string>, std::size_t> kept;
+    std::unordered_map<std::optional<std::string>, std::size_t> kept;
     if (written)
         ++kept[originOf(justWritten)];
     std::vector<std::string> beyond;
@@ -290,17 +294,23 @@ class KnownOrigins {
         const std::lock_guard lock(mutex_);
         byFolder_[folder.path()].erase(name);
     }
+    // One look-up per listed name, so that a folder of many histories costs
+    // each save a time in step with its names, not their square.
     void keepOnly(const fileio::Folder& folder, const std::vector<std::string>& names) {
         const std::lock_guard lock(mutex_);
         auto& known = byFolder_[folder.path()];
-        std::erase_if(known, [&](const auto& entry) {
-            return std::find(names.begin(), names.end(), entry.first) == names.end();
-        });
+        Origins kept;
+        for (const std::string& name : names) {
+            if (const auto it = known.find(name); it != known.end())
+                kept.insert(known.extract(it));
+        }
+        known = std::move(kept);
     }
 
   private:
+    using Origins = std::unordered_map<std::string, std::string>;
     std::mutex mutex_;
-    std::map<std::string, std::map<std::string, std::string>> byFolder_;
+    std::unordered_map<std::string, Origins> byFolder_;
 };
 
 KnownOrigins& knownOrigins() {
@@ -338,16 +348,20 @@ fileio::Folder makeBackupFolder(const std::string& openedPath) {
 
 }  // namespace
 
-Backup::Backup(fileio::Folder folder, std::string name, bool written)
-    : folder_(std::move(folder)), name_(std::move(name)), written_(written) {}
+Backup::Backup(fileio::Folder folder, std::string name, bool written,
+               std::vector<std::string> listed)
+    : folder_(std::move(folder)),
+      name_(std::move(name)),
+      written_(written),
+      listed_(std::move(listed)) {}
 
 Backup Backup::take(const std::string& openedPath, const std::vector<std::uint8_t>& bytes) {
     try {
         fileio::Folder folder = makeBackupFolder(openedPath);
         const std::string origin = backupOrigin(openedPath);
-        const std::vector<std::string> names = folder.list();
+        std::vector<std::string> names = folder.list();
         if (auto same = newestHolding(folder, names, origin, bytes))
-            return Backup(std::move(folder), std::move(*same), false);
+            return Backup(std::move(folder), std::move(*same), false, std::move(names));
         const std::time_t now = std::time(nullptr);
         const unsigned long long next = nextSequence(backupNamesBehind(names));
         // The backup and its origin file flushed together, each before its name.
@@ -355,7 +369,9 @@ Backup Backup::take(const std::string& openedPath, const std::vector<std::uint8_
             [&](int attempt) { return backupName(next + static_cast<unsigned>(attempt) - 1, now); },
             bytes, kOriginSuffix, std::vector<std::uint8_t>(origin.begin(), origin.end()),
             kBackupMode);
-        Backup backup(std::move(folder), std::move(name), true);
+        names.push_back(name);
+        names.push_back(originFileOf(name));
+        Backup backup(std::move(folder), std::move(name), true, std::move(names));
         knownOrigins().remember(backup.folder_, backup.name_, origin);
         return backup;
     } catch (const fileio::EFolderNotPrivate& error) {
@@ -385,8 +401,10 @@ void Backup::discard() noexcept {
 
 void Backup::prune() const noexcept {
     try {
-        folder_.removeLeftoversOfKilledSaves();
-        const std::vector<std::string> names = folder_.list();
+        // The listing the backup was taken with: what other saves add
+        // meanwhile is pruned by their own saves, or by the next one.
+        const std::vector<std::string>& names = listed_;
+        folder_.removeLeftoversOfKilledSaves(names);
         knownOrigins().keepOnly(folder_, names);
         const auto origin = [&](const std::string& name) {
             return knownOrigins().of(folder_, name);

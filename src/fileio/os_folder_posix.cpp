@@ -510,8 +510,8 @@ bool Folder::remove(const std::string& name) const {
     raiseFromErrno(errno, pathOf(name));
 }
 
-void Folder::removeLeftoversOfKilledSaves() const {
-    fileio::removeLeftoversOfKilledSaves(fd_);
+void Folder::removeLeftoversOfKilledSaves(const std::vector<std::string>& listed) const {
+    removeLeftoversAmong(fd_, listed);
 }
 
 std::string absolutePath(const std::string& path) {

@@ -418,7 +418,9 @@ void Folder::createFile(const std::string& name, const std::vector<std::uint8_t>
         throw EInOutError(31);
 }
 
-void Folder::removeLeftoversOfKilledSaves() const {
+// A search for the hidden names' pattern costs no more than a look at the
+// listing given.
+void Folder::removeLeftoversOfKilledSaves(const std::vector<std::string>&) const {
     fileio::removeLeftoversOfKilledSaves(win32Path(path_));
 }
 

@@ -338,7 +338,10 @@ Replacement HeldFile::replace(const std::vector<std::uint8_t>& contents,
     if (held.location.folder.readable) {
         if (attempt == Attempt::Renamed)
             systemCall(Call::SyncFolder, [&] { return ::fsync(held.folder()); });
-        removeLeftoversOfKilledSaves(held.folder());
+        // What killed saves left is tidied once a process: a later one's
+        // goes at the next start.
+        if (firstTidyingOf(held.folder(), folderPartOf(held.path)))
+            removeLeftoversOfKilledSaves(held.folder());
     }
     return attempt == Attempt::Renamed ? Replacement::Renamed : Replacement::InPlace;
 }

@@ -10,6 +10,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <mutex>
+#include <set>
+#include <tuple>
 
 #include "fileio/io_error.h"
 #include "posix_call.h"
@@ -80,7 +83,7 @@ std::string joinPath(const std::string& folder, const std::string& name) {
 }
 
 bool isLeftoverOfKilledSave(const std::string& name) {
-    const std::string prefix = kHiddenPrefix + hostPart() + ".";
+    static const std::string prefix = kHiddenPrefix + hostPart() + ".";
     if (name.compare(0, prefix.size(), prefix) != 0)
         return false;
     const std::string rest = name.substr(prefix.size());
@@ -107,11 +110,25 @@ void removeLeftoversOfKilledSaves(int folder) {
     }
     ::rewinddir(dir.get());
     std::vector<std::string> leftovers;
-    while (const dirent* entry = ::readdir(dir.get())) {
-        if (isLeftoverOfKilledSave(entry->d_name))
-            leftovers.emplace_back(entry->d_name);
+    while (const dirent* entry = ::readdir(dir.get())) leftovers.emplace_back(entry->d_name);
+    removeLeftoversAmong(folder, leftovers);
+}
+
+void removeLeftoversAmong(int folder, const std::vector<std::string>& names) {
+    for (const std::string& name : names) {
+        if (isLeftoverOfKilledSave(name))
+            ::unlinkat(folder, name.c_str(), 0);
     }
-    for (const std::string& name : leftovers) ::unlinkat(folder, name.c_str(), 0);
+}
+
+bool firstTidyingOf(int folder, const std::string& path) {
+    struct stat info {};
+    if (::fstat(folder, &info) != 0)
+        return true;
+    static std::mutex mutex;
+    static std::set<std::tuple<std::string, dev_t, ino_t>> tidied;
+    const std::lock_guard lock(mutex);
+    return tidied.emplace(path, info.st_dev, info.st_ino).second;
 }
 
 std::optional<NewFile> createNewFile(int folder, unsigned mode, NewFileKind kind,

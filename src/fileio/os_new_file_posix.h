@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "fileio/file.h"
 
@@ -49,5 +50,10 @@ bool isLeftoverOfKilledSave(const std::string& name);
 // Removes such leftovers from the readable folder `folder`, silently: a save
 // that succeeded does not fail over them.
 void removeLeftoversOfKilledSaves(int folder);
+// The same for those among `names`, a listing of `folder` made anyway.
+void removeLeftoversAmong(int folder, const std::vector<std::string>& names);
+// Whether this process meets `folder` (opened as `path`) for the first time
+// here: the leftovers of saves killed before it ran are tidied then, once.
+bool firstTidyingOf(int folder, const std::string& path);
 
 }  // namespace fileio

@@ -83,16 +83,17 @@ class Backup final {
     // For a save that failed before it touched the file: a backup this save
     // wrote goes again, one it found stays. Never fails.
     void discard() noexcept;
-    // After a successful save: the oldest beyond the kept number go, and the
-    // leftovers of killed saves. Never fails; a backup already gone counts as
-    // removed.
+    // After a successful save: the oldest beyond the kept number go, of the
+    // names listed when the backup was taken, and the leftovers of killed
+    // saves. Never fails; a backup already gone counts as removed.
     void prune() const noexcept;
 
   private:
-    Backup(fileio::Folder folder, std::string name, bool written);
+    Backup(fileio::Folder folder, std::string name, bool written, std::vector<std::string> listed);
     fileio::Folder folder_;
     std::string name_;
     bool written_;
+    std::vector<std::string> listed_;  // the folder's names, with the backup's own
 };
 
 // The folder of the backups of files named like `openedPath`, checked as a

@@ -97,8 +97,9 @@ class Folder final {
     // false: there was nothing of that name, which counts as removed.
     bool remove(const std::string& name) const;
     // The hidden files that saves of this host left when they were killed, by
-    // processes that no longer run; silently, as far as it can.
-    void removeLeftoversOfKilledSaves() const;
+    // processes that no longer run, among `listed` (a listing of this
+    // folder); silently, as far as it can.
+    void removeLeftoversOfKilledSaves(const std::vector<std::string>& listed) const;
 
     // fsync of this folder, so that the names made in it last.
     void sync() const;
