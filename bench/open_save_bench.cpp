@@ -7,6 +7,8 @@
 #include <sys/statfs.h>
 
 #include <array>
+#include <cstdio>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <tuple>
@@ -107,6 +109,35 @@ void saveBesideHistories(benchmark::State& state) {
     saveRepeatedly(state, sample(name, bench::kSmallCharacterSize, name));
 }
 
+// The floor in a backups folder that holds as many other names as 200
+// histories of one backup each: what listing them costs the system itself.
+void minimumFloorBesideHistories(benchmark::State& state) {
+    const int histories = static_cast<int>(state.range(0));
+    const std::string name = "floor-beside-" + std::to_string(histories);
+    SampleFile& file = sample(name, bench::kSmallCharacterSize, name);
+    static std::map<int, bool> made;
+    if (!made[histories]) {
+        const auto backups = file.dataHome.path() / "duskmarrow-editor" / "backups" /
+                             (name + "-" + std::to_string(bench::kSmallCharacterSize));
+        std::filesystem::create_directories(backups);
+        std::filesystem::permissions(backups.parent_path().parent_path(),
+                                     std::filesystem::perms::owner_all);
+        std::filesystem::permissions(backups.parent_path(), std::filesystem::perms::owner_all);
+        std::filesystem::permissions(backups, std::filesystem::perms::owner_all);
+        for (int i = 0; i < histories; ++i) {
+            char other[32];
+            std::snprintf(other, sizeof other, "x%05d-20261217T120000Z", i);
+            testsupport::writeFileBytes((backups / other).string(), file.bytes);
+            testsupport::writeFileBytes((backups / (std::string(other) + ".origin")).string(), {1});
+        }
+        made[histories] = true;
+    }
+    for (auto _ : state) {
+        bench::promisedSave(file.dataHome.path().string(), file.path,
+                            bench::BackupsFlush::BeforeNewFileNamed);
+    }
+}
+
 void promisedFloor(benchmark::State& state) {
     const SampleFile& file = sample("promised_floor", state.range(0));
     for (auto _ : state) {
@@ -149,6 +180,11 @@ BENCHMARK(promisedFloor)->Name("save/promised_floor")->Arg(kSmall)->Arg(kLarge)-
 BENCHMARK(durableSaveFloor)->Name("save/durable_floor")->Arg(kSmall)->Arg(kLarge)->UseRealTime();
 BENCHMARK(saveFloor)->Name("save/floor")->Arg(kSmall)->Arg(kLarge)->UseRealTime();
 BENCHMARK(saveBesideHistories)->Name("save/beside_histories")->Arg(0)->Arg(200)->UseRealTime();
+BENCHMARK(minimumFloorBesideHistories)
+    ->Name("save/minimum_floor_beside_histories")
+    ->Arg(0)
+    ->Arg(200)
+    ->UseRealTime();
 
 }  // namespace
 
@@ -167,6 +203,9 @@ int main(int argc, char** argv) {
         {"open/ReadCharacter" + small, "open/floor" + small, 1.25},
         {"open/ReadCharacter" + large, "open/floor" + large, 1.25},
         {"save/beside_histories/200", "save/beside_histories/0", 1.1},
+        // The same for the floor: what the system's listing of those names costs.
+        {"save/minimum_floor_beside_histories/200", "save/minimum_floor_beside_histories/0", 0},
+        {"save/beside_histories/200", "save/minimum_floor_beside_histories/200", 0},
     };
     for (const std::string& size : {small, large}) {
         comparisons.push_back({"save/SaveCharacter" + size, "save/minimum_floor" + size, saveGoal});

@@ -77,7 +77,7 @@ void RatioReporter::Finalize() {
     std::ostream& out = GetOutputStream();
     if (!comparisons_.empty()) {
         out << "\nMedians of real time against their floors:\n"
-            << padded("ratio", 8) << padded("goal", 10) << padded("measure", 36)
+            << padded("ratio", 8) << padded("goal", 10) << padded("measure", 44)
             << padded("time", 12) << padded("floor", 12) << "floor's measure\n";
     }
     for (const Comparison& c : comparisons_) {
@@ -89,7 +89,7 @@ void RatioReporter::Finalize() {
         const double ratio = measured / floor;
         out << padded(formatRatio(ratio), 8)
             << padded(c.goalRatio > 0 ? "<=" + formatRatio(c.goalRatio) : "(info)", 10)
-            << padded(c.measured, 36) << padded(formatTime(measured), 12)
+            << padded(c.measured, 44) << padded(formatTime(measured), 12)
             << padded(formatTime(floor), 12) << c.floor
             << (c.goalRatio <= 0 || ratio <= c.goalRatio ? "" : "   MISSED") << '\n';
     }

@@ -85,7 +85,7 @@ Listing listBackups(int folder) {
     Listing listing;
     while (const dirent* entry = ::readdir(dir)) {
         const std::string_view name = entry->d_name;
-        if (name.size() != 23 || name[6] != '-')
+        if (name.size() != 23 || name[6] != '-' || name[0] < '0' || name[0] > '9')
             continue;
         const unsigned long long number = std::strtoull(entry->d_name, nullptr, 10);
         listing.backups.push_back(number);
