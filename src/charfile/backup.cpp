@@ -38,10 +38,15 @@ bool digits(const std::string& text, std::size_t from, std::size_t count) {
                        [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// "20261216T181502Z" at `from`, the whole rest of `name`.
-bool isTime(const std::string& name, std::size_t from) {
-    return name.size() == from + 16 && digits(name, from, 8) && name[from + 8] == 'T' &&
+// "20261216T181502Z" at `from`.
+bool holdsTime(const std::string& name, std::size_t from) {
+    return name.size() >= from + 16 && digits(name, from, 8) && name[from + 8] == 'T' &&
            digits(name, from + 9, 6) && name[from + 15] == 'Z';
+}
+
+// The same, as the whole rest of `name`.
+bool isTime(const std::string& name, std::size_t from) {
+    return name.size() == from + 16 && holdsTime(name, from);
 }
 
 constexpr std::size_t kSequenceDigits = 6;
@@ -60,7 +65,7 @@ std::optional<Order> orderOf(const std::string& name) {
             return std::nullopt;
         return Order{sequence, name.substr(dash + 1, 15), 1};
     }
-    if (name.size() < 16 || !isTime(name.substr(0, 16), 0))
+    if (!holdsTime(name, 0))
         return std::nullopt;
     if (name.size() == 16)
         return Order{0, name.substr(0, 15), 1};
@@ -191,8 +196,11 @@ unsigned long long nextSequence(const std::vector<std::string>& names) {
     return std::min(highest, 999999999999999990ull) + 1;
 }
 
-std::vector<std::string> backupsNewestFirst(const std::vector<std::string>& names) {
-    // The names copied once, after the sort.
+namespace {
+
+// The backups among `names`, newest first, pointing into `names`: sorted
+// without copying a name.
+std::vector<const std::string*> newestFirst(const std::vector<std::string>& names) {
     std::vector<std::pair<Order, const std::string*>> backups;
     for (const std::string& name : names) {
         if (auto order = orderOf(name))
@@ -201,9 +209,17 @@ std::vector<std::string> backupsNewestFirst(const std::vector<std::string>& name
     std::sort(backups.begin(), backups.end(), [](const auto& a, const auto& b) {
         return a.first != b.first ? a.first > b.first : *a.second > *b.second;
     });
-    std::vector<std::string> sorted;
+    std::vector<const std::string*> sorted;
     sorted.reserve(backups.size());
-    for (const auto& backup : backups) sorted.push_back(*backup.second);
+    for (const auto& backup : backups) sorted.push_back(backup.second);
+    return sorted;
+}
+
+}  // namespace
+
+std::vector<std::string> backupsNewestFirst(const std::vector<std::string>& names) {
+    std::vector<std::string> sorted;
+    for (const std::string* name : newestFirst(names)) sorted.push_back(*name);
     return sorted;
 }
 
@@ -211,8 +227,6 @@ std::vector<std::string> backupsToRemove(
     const std::vector<std::string>& names, const std::string& justWritten,
     const std::function<std::optional<std::string>(const std::string&)>& originOf,
     std::size_t keep) {
-    std::vector<std::string> backups = backupsNewestFirst(names);
-    std::erase(backups, justWritten);
     const bool written = std::find(names.begin(), names.end(), justWritten) != names.end();
     // Each origin, and the unknown one, is a history of its own; the one just
     // written counts among the kept of its own, wherever its name puts it.
@@ -220,9 +234,9 @@ std::vector<std::string> backupsToRemove(
     if (written)
         ++kept[originOf(justWritten)];
     std::vector<std::string> beyond;
-    for (const std::string& name : backups) {
-        if (++kept[originOf(name)] > keep)
-            beyond.push_back(name);
+    for (const std::string* name : newestFirst(names)) {
+        if (*name != justWritten && ++kept[originOf(*name)] > keep)
+            beyond.push_back(*name);
     }
     return beyond;
 }
@@ -323,12 +337,12 @@ std::optional<std::string> newestHolding(const fileio::Folder& folder,
                                          const std::vector<std::string>& names,
                                          const std::string& origin,
                                          const std::vector<std::uint8_t>& bytes) {
-    for (const std::string& name : backupsNewestFirst(names)) {
-        if (knownOrigins().of(folder, name) != origin)
+    for (const std::string* name : newestFirst(names)) {
+        if (knownOrigins().of(folder, *name) != origin)
             continue;
         try {
-            if (folder.holds(name, bytes))
-                return name;
+            if (folder.holds(*name, bytes))
+                return *name;
         } catch (const EInOutError&) {
             // Unreadable: a fresh backup is written instead.
         }
