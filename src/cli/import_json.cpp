@@ -5,6 +5,7 @@
 #include <set>
 
 #include "cli/character_json.h"
+#include "cli/preset_text.h"
 #include "cli/quoting.h"
 #include "cli/tool_error.h"
 
@@ -326,7 +327,7 @@ class Reader final {
 
 std::vector<Assignment> importAssignments(const charfile::CharacterImage& read,
                                           const std::string& text, const std::string& source) {
-    return Reader(read).read(parsed(text, source));
+    return Reader(read).read(parsed(presetAsUtf8(text, source), source));
 }
 
 }  // namespace cli

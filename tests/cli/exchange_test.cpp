@@ -164,6 +164,76 @@ TEST_F(ExchangeTest, ImportAppliesAPresetAndRefusesWhatItCannotApplyNamingTheKey
     }
 }
 
+// `text` (ASCII or Latin-1 here) in UTF-16 or UTF-32, with `mark` first.
+std::string wide(const std::string& text, int width, bool bigEndian, const std::string& mark) {
+    std::string out = mark;
+    for (const char c : text) {
+        std::string unit(static_cast<std::size_t>(width), '\0');
+        unit[bigEndian ? unit.size() - 1 : 0] = c;
+        out += unit;
+    }
+    return out;
+}
+
+TEST_F(ExchangeTest, ImportReadsPresetsAsWindowsSavesThemAndNamesAnyOtherEncoding) {
+    const std::string preset =
+        "{" + kFormat + ", \"name\": \"Bj\xF6rn\", \"class\": \"Barbarian\"}\r\n";
+    const std::string utf8 =
+        "{" + kFormat + ", \"name\": \"Bj\xC3\xB6rn\", \"class\": \"Barbarian\"}\r\n";
+    const std::string saveAs =
+        "; save it as UTF-8 (Notepad: Save As with the encoding UTF-8; PowerShell 7: Out-File "
+        "-Encoding utf8; Windows PowerShell 5.1: Set-Content -Encoding UTF8)\n";
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::string err;  // empty: the preset applies
+    };
+    const std::vector<Case> cases = {
+        {"UTF-8 without a mark", utf8, ""},
+        {"UTF-8 with a mark (Notepad, PowerShell 5.1's Set-Content -Encoding UTF8)",
+         "\xEF\xBB\xBF" + utf8, ""},
+        {"UTF-16 little-endian with its mark (Notepad's Unicode, PowerShell 5.1's >)",
+         wide(preset, 2, false, "\xFF\xFE"), ""},
+        {"UTF-16 big-endian with its mark", wide(preset, 2, true, "\xFE\xFF"), ""},
+        {"UTF-16 little-endian without a mark", wide(preset, 2, false, ""),
+         "standard input: the text seems to be UTF-16 (little-endian) without its byte-order "
+         "mark" +
+             saveAs},
+        {"UTF-16 big-endian without a mark", wide(preset, 2, true, ""),
+         "standard input: the text seems to be UTF-16 (big-endian) without its byte-order mark" +
+             saveAs},
+        {"UTF-32 with its mark", wide(preset, 4, false, std::string("\xFF\xFE\0\0", 4)),
+         "standard input: the text is UTF-32" + saveAs},
+        {"UTF-32 without a mark", wide(preset, 4, true, ""),
+         "standard input: the text seems to be UTF-32 (big-endian) without its byte-order mark" +
+             saveAs},
+        {"a Windows code page", preset,
+         "standard input: byte 48 is not UTF-8; the text seems to be in a Windows code page "
+         "(\"ANSI\")" +
+             saveAs},
+        {"UTF-16 with half a pair", wide("{", 2, false, "\xFF\xFE") + std::string("\x00\xD8", 2),
+         "standard input: offset 2: the first half of a pair without its second in the UTF-16 "
+         "text" +
+             saveAs},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        put("hero.chr", hero());
+        const ToolRun result = run({"import", "hero.chr"}, c.bytes);
+        if (c.err.empty()) {
+            EXPECT_EQ(result.err, "");
+            EXPECT_EQ(result.out, "class: Amazon -> Barbarian\n");
+            EXPECT_EQ(result.status, 0);
+            expectFile("hero.chr", hero(), [](CharacterFileBuilder& b) { b.classByte(4); });
+        } else {
+            EXPECT_EQ(result.err, "duskmarrow-character: " + c.err);
+            EXPECT_EQ(result.status, 1);
+            expectFile("hero.chr", hero(), nullptr);
+        }
+        std::filesystem::remove_all(dataHome.path() + "/duskmarrow-editor");
+    }
+}
+
 TEST_F(ExchangeTest, ImportReadsAJsonFileAndRefusesOneThatCannotBeRead) {
     put("hero.chr", hero());
     testsupport::writeFileBytes(folder.file("preset.json"),
