@@ -16,3 +16,11 @@ inline void reportFirstFrame() {
     std::printf("%.2f\n", static_cast<double>(end.QuadPart - start.QuadPart) / 10000.0);
     std::fflush(stdout);
 }
+
+// Shows `window`, paints it and its children at once, and reports the moment.
+inline void showAndReportFirstFrame(HWND window, int showCommand) {
+    ::ShowWindow(window, showCommand);
+    ::RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    ::GdiFlush();
+    reportFirstFrame();
+}
