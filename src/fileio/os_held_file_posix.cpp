@@ -270,6 +270,9 @@ HeldFile HeldFile::open(const std::string& path, Hold hold) {
         return ::openat(location.folder.fd.get(), location.name.c_str(),
                         access | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW);
     });
+    // Another program's lease on the file: it holds the file open.
+    if (fd == -1 && errno == EWOULDBLOCK)
+        throw EFileBusy(EFileBusy::Reason::OpenElsewhere);
     if (fd == -1)
         raiseFromErrno(errno, path);
     auto state = std::make_unique<State>(

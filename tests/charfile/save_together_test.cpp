@@ -93,15 +93,16 @@ const std::string kOpenElsewhere = testsupport::refused(
     "The character file is open in another program (is the game running?); close it, then save "
     "again.");
 
-// A child that holds `path` open with `flags` until the parent closes its end
-// of `release`.
-std::function<std::string()> holderOf(const std::string& path, int flags, int ready,
+// A child that holds `path` open with `flags`, and a read lease on it when
+// `lease`, until the parent closes its end of `release`.
+std::function<std::string()> holderOf(const std::string& path, int flags, bool lease, int ready,
                                       const int (&release)[2]) {
     return testsupport::startChild([=, release = release[0], parentsEnd = release[1]] {
         ::close(parentsEnd);
         const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
+        const bool leased = !lease || (fd != -1 && ::fcntl(fd, F_SETLEASE, F_RDLCK) == 0);
         char byte = 0;
-        if (::write(ready, "r", 1) != 1 || fd == -1)
+        if (::write(ready, "r", 1) != 1 || fd == -1 || !leased)
             return std::string("cannot open");
         const bool released = ::read(release, &byte, 1) >= 0;
         ::close(fd);
@@ -128,13 +129,20 @@ class SaveBesideAnOpen : public ::testing::Test {
 // The game keeps its save open while it runs and writes it again later: a
 // replace under it would be lost, so the save is refused before its backup.
 TEST_F(SaveBesideAnOpen, FileHeldOpenByAnotherProgramIsRefusedBeforeTheBackup) {
-    for (int flags : {O_RDONLY, O_RDWR}) {
-        SCOPED_TRACE(flags == O_RDONLY ? "read-only" : "read-write");
+    const struct {
+        const char* name;
+        int flags;
+        bool lease;
+    } holders[] = {{"read-only", O_RDONLY, false},
+                   {"read-write", O_RDWR, false},
+                   {"read lease", O_RDONLY, true}};
+    for (const auto& how : holders) {
+        SCOPED_TRACE(how.name);
         int ready[2];
         int release[2];
         ASSERT_EQ(::pipe(ready), 0);
         ASSERT_EQ(::pipe(release), 0);
-        auto holder = holderOf(path, flags, ready[1], release);
+        auto holder = holderOf(path, how.flags, how.lease, ready[1], release);
         char byte = 0;
         ASSERT_EQ(::read(ready[0], &byte, 1), 1);
         EXPECT_EQ(testsupport::saveOutcome(path, image), kOpenElsewhere);
