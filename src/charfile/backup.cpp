@@ -187,13 +187,45 @@ std::string originFileOf(const std::string& backupName) {
     return backupName + kOriginSuffix;
 }
 
-unsigned long long nextSequence(const std::vector<std::string>& names) {
-    unsigned long long highest = 0;
+namespace {
+
+// The highest sequence among `names` that the editor could have made. Saves
+// number their backups one after another and pruning keeps the newest of each
+// history, so the newest kKept numbers of a folder lie close together: a few
+// numbers far above the rest (planted by hand) are not the history's.
+unsigned long long highestOwnSequence(const std::vector<std::string>& names) {
+    std::vector<unsigned long long> numbers;
     for (const std::string& name : names) {
-        if (const auto order = orderOf(name))
-            highest = std::max(highest, order->sequence);
+        if (const auto order = orderOf(name); order && order->sequence > 0)
+            numbers.push_back(order->sequence);
     }
-    return std::min(highest, 999999999999999990ull) + 1;
+    std::sort(numbers.begin(), numbers.end());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+    std::size_t top = numbers.size();
+    while (top > 0) {
+        // The group of numbers at the top, each within kBackupsKept of the next.
+        std::size_t from = top - 1;
+        while (from > 0 && numbers[from] - numbers[from - 1] <= kBackupsKept) --from;
+        if (from == 0 || top - from >= kBackupsKept)
+            break;
+        top = from;
+    }
+    return top == 0 ? 0 : numbers[top - 1];
+}
+
+// A backup's place given the folder's highest own sequence: a number above it
+// orders nothing, and the name counts as one of the older form, by its time.
+std::optional<Order> orderAmong(const std::string& name, unsigned long long highest) {
+    auto order = orderOf(name);
+    if (order && order->sequence > highest)
+        order->sequence = 0;
+    return order;
+}
+
+}  // namespace
+
+unsigned long long nextSequence(const std::vector<std::string>& names) {
+    return std::min(highestOwnSequence(names), 999999999999999990ull) + 1;
 }
 
 namespace {
@@ -201,9 +233,10 @@ namespace {
 // The backups among `names`, newest first, pointing into `names`: sorted
 // without copying a name.
 std::vector<const std::string*> newestFirst(const std::vector<std::string>& names) {
+    const unsigned long long highest = highestOwnSequence(names);
     std::vector<std::pair<Order, const std::string*>> backups;
     for (const std::string& name : names) {
-        if (auto order = orderOf(name))
+        if (auto order = orderAmong(name, highest))
             backups.emplace_back(std::move(*order), &name);
     }
     std::sort(backups.begin(), backups.end(), [](const auto& a, const auto& b) {
@@ -351,6 +384,29 @@ std::optional<std::string> newestHolding(const fileio::Folder& folder,
     return std::nullopt;
 }
 
+// A crash may leave an origin whose backup's name never reached the disk, or
+// was pruned: nothing else would ever remove it. A backup is named before its
+// origin, so one listed meanwhile is looked for again before its origin goes.
+void removeOriginsWithoutBackup(const fileio::Folder& folder,
+                                const std::vector<std::string>& names) {
+    const std::string suffix = kOriginSuffix;
+    std::vector<std::string> sorted = names;
+    std::sort(sorted.begin(), sorted.end());
+    for (const std::string& name : names) {
+        if (!name.ends_with(suffix))
+            continue;
+        const std::string backup = name.substr(0, name.size() - suffix.size());
+        if (!orderOf(backup) || std::binary_search(sorted.begin(), sorted.end(), backup))
+            continue;
+        try {
+            if (!folder.factsOf(backup))
+                folder.remove(name);
+        } catch (const EInOutError&) {
+            // Stays until a later save.
+        }
+    }
+}
+
 fileio::Folder makeBackupFolder(const std::string& openedPath) {
     fileio::Folder level = fileio::Folder::make(dataHome(), kFolderMode);
     for (const char* name : {"duskmarrow-editor", "backups"})
@@ -405,8 +461,8 @@ void Backup::discard() noexcept {
         return;
     try {
         knownOrigins().forget(folder_, name_);
-        folder_.remove(originFileOf(name_));
         folder_.remove(name_);
+        folder_.remove(originFileOf(name_));
     } catch (const std::exception&) {
         // The save's own failure is the one to report; a backup too many is harmless.
     }
@@ -419,15 +475,21 @@ void Backup::prune() const noexcept {
         // meanwhile is pruned by their own saves, or by the next one.
         const std::vector<std::string>& names = listed_;
         folder_.removeLeftoversOfKilledSaves(names);
+        removeOriginsWithoutBackup(folder_, names);
         knownOrigins().keepOnly(folder_, names);
         const auto origin = [&](const std::string& name) {
             return knownOrigins().of(folder_, name);
         };
         for (const std::string& old : backupsToRemove(names, name_, origin)) {
-            // The origin first: a save killed in between leaves a backup of
-            // unknown origin, never an origin without its backup.
-            folder_.remove(originFileOf(old));
-            folder_.remove(old);
+            // The backup first, as it was named first: a crash in between
+            // leaves an origin without its backup, which a later tidying
+            // removes. One that cannot be removed (a folder of a backup's
+            // name) stays with its origin, and the pruning goes on.
+            try {
+                folder_.remove(old);
+                folder_.remove(originFileOf(old));
+            } catch (const EInOutError&) {
+            }
         }
     } catch (const std::exception&) {
         // The save has succeeded; what is not pruned now goes after the next one.

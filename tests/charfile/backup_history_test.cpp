@@ -187,6 +187,65 @@ TEST_F(BackupHistory, PrunesOnlyAfterASuccessAndNeverFailsTheSaveForIt) {
     EXPECT_FALSE(fs::exists(folder + "/" + twenty[0] + ".origin"));
 }
 
+// Pruning passes over a name it cannot remove (a folder of a backup's name)
+// and prunes the rest; an origin file whose backup is gone (a crash between
+// their names, or between their removals) is tidied away with them.
+TEST_F(BackupHistory, PruningPassesOverWhatCannotBeRemovedAndTidiesOriginsWithoutBackup) {
+    fs::create_directories(folder);
+    const std::string origin = charfile::backupOrigin(path);
+    const auto plant = [&](const std::string& name) {
+        writeFileBytes(folder + "/" + name + ".origin", {origin.begin(), origin.end()});
+    };
+    for (unsigned long long i = 1; i <= 24; ++i) {
+        const std::string name = charfile::backupName(i, 1600000000);
+        plant(name);
+        if (i == 5)
+            fs::create_directory(folder + "/" + name);
+        else
+            writeFileBytes(folder + "/" + name, {std::uint8_t(i)});
+    }
+    const std::string lost = charfile::backupName(30, 1600000000);
+    plant(lost);
+    plant("notes");
+    image = charfile::SaveCharacter(path, edit(1));
+    Names files;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (entry.is_regular_file() && !entry.path().string().ends_with(".origin"))
+            files.push_back(entry.path().filename());
+    }
+    EXPECT_EQ(files.size(), 20u);
+    const std::string stuck = folder + "/" + charfile::backupName(5, 1600000000);
+    EXPECT_TRUE(fs::is_directory(stuck));
+    EXPECT_TRUE(fs::exists(stuck + ".origin"));
+    EXPECT_FALSE(fs::exists(folder + "/" + charfile::backupName(4, 1600000000) + ".origin"));
+    EXPECT_FALSE(fs::exists(folder + "/" + lost + ".origin"));
+    EXPECT_TRUE(fs::exists(folder + "/notes.origin"));
+}
+
+// A backup numbered far beyond the rest (put there by hand) is listed and
+// restored when named, but neither numbers the next backups nor stands for
+// the state before the last save.
+TEST_F(BackupHistory, ANumberFarBeyondTheHistoryNeverStandsForTheNewest) {
+    image = charfile::SaveCharacter(path, edit(1));
+    image = charfile::SaveCharacter(path, edit(2));
+    const std::string planted = "999999999999999999-20200101T000000Z";
+    const auto plantedBytes = CharacterFileBuilder(builder).skill(0, 200).bytes();
+    const std::string origin = charfile::backupOrigin(path);
+    writeFileBytes(folder + "/" + planted, plantedBytes);
+    writeFileBytes(folder + "/" + planted + ".origin", {origin.begin(), origin.end()});
+    const auto beforeLast = readFileBytes(path);
+    image = charfile::SaveCharacter(path, edit(3));
+    const std::string last = backups().back();
+    EXPECT_EQ(last.substr(0, 7), "000003-");
+    EXPECT_EQ(charfile::RestoreCharacter(path).name, last);
+    EXPECT_EQ(readFileBytes(path), beforeLast);
+    const auto listed = charfile::ListBackups(path);
+    EXPECT_TRUE(std::any_of(listed.begin(), listed.end(),
+                            [&](const auto& backup) { return backup.name == planted; }));
+    charfile::RestoreCharacter(path, planted);
+    EXPECT_EQ(readFileBytes(path), plantedBytes);
+}
+
 // Games that name every slot's file alike: the saves of one slot never push
 // out another's backups; each origin keeps its own newest 20.
 TEST_F(BackupHistory, EachFileKeepsItsOwnHistory) {
