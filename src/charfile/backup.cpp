@@ -1,8 +1,11 @@
 #include "charfile/backup.h"
 
 #include <algorithm>
+#include <array>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 #include <optional>
 #include <unordered_map>
@@ -299,15 +302,81 @@ std::optional<fileio::Folder> openBackupFolder(const std::string& openedPath) {
     }
 }
 
-std::optional<std::string> originOf(const fileio::Folder& folder, const std::string& backupName) {
+BackupProof proofOf(const std::vector<std::uint8_t>& bytes) {
+    // CRC-32C (Castagnoli), reflected, one table of 256.
+    static const auto table = [] {
+        std::array<std::uint32_t, 256> entries{};
+        for (std::uint32_t i = 0; i < 256; ++i) {
+            std::uint32_t c = i;
+            for (int k = 0; k < 8; ++k) c = (c & 1) != 0 ? (c >> 1) ^ 0x82F63B78u : c >> 1;
+            entries[i] = c;
+        }
+        return entries;
+    }();
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (const std::uint8_t byte : bytes) crc = table[(crc ^ byte) & 0xFFu] ^ (crc >> 8);
+    return {bytes.size(), crc ^ 0xFFFFFFFFu};
+}
+
+std::vector<std::uint8_t> noteText(const std::string& origin,
+                                   const std::vector<std::uint8_t>& bytes) {
+    const BackupProof proof = proofOf(bytes);
+    char tail[64];
+    std::snprintf(tail, sizeof tail, "length=%llu crc32c=%08x",
+                  static_cast<unsigned long long>(proof.length),
+                  static_cast<unsigned>(proof.crc32c));
+    std::vector<std::uint8_t> text(origin.begin(), origin.end());
+    text.push_back(0);
+    text.insert(text.end(), tail, tail + std::strlen(tail));
+    return text;
+}
+
+namespace {
+
+// "length=<n> crc32c=<8 hex digits>"; nullopt for anything else.
+std::optional<BackupProof> proofIn(const std::string& tail) {
+    const std::string lengthKey = "length=";
+    const std::string crcKey = " crc32c=";
+    const std::size_t crcAt = tail.find(crcKey);
+    if (!tail.starts_with(lengthKey) || crcAt == std::string::npos || crcAt <= lengthKey.size() ||
+        crcAt > lengthKey.size() + 19 ||
+        !digits(tail, lengthKey.size(), crcAt - lengthKey.size()) ||
+        tail.size() != crcAt + crcKey.size() + 8)
+        return std::nullopt;
+    const std::string hex = tail.substr(crcAt + crcKey.size());
+    if (!std::all_of(hex.begin(), hex.end(),
+                     [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }))
+        return std::nullopt;
+    return BackupProof{std::stoull(tail.substr(lengthKey.size(), crcAt - lengthKey.size())),
+                       static_cast<std::uint32_t>(std::stoul(hex, nullptr, 16))};
+}
+
+}  // namespace
+
+std::optional<BackupNote> noteOf(const fileio::Folder& folder, const std::string& backupName) {
     try {
         const auto bytes = folder.readFile(originFileOf(backupName), kLongestOrigin);
-        if (bytes.empty())
+        const auto end = std::find(bytes.begin(), bytes.end(), std::uint8_t{0});
+        BackupNote note{std::string(bytes.begin(), end), std::nullopt};
+        if (note.origin.empty())
             return std::nullopt;
-        return std::string(bytes.begin(), bytes.end());
+        if (end != bytes.end()) {
+            note.proof = proofIn(std::string(end + 1, bytes.end()));
+            // A note whose tail does not read proves nothing: its backup cannot be trusted.
+            if (!note.proof)
+                note.proof = BackupProof{~0ull, 0};
+        }
+        return note;
     } catch (const EInOutError&) {
         return std::nullopt;
     }
+}
+
+std::optional<std::string> originOf(const fileio::Folder& folder, const std::string& backupName) {
+    auto note = noteOf(folder, backupName);
+    if (!note)
+        return std::nullopt;
+    return std::move(note->origin);
 }
 
 namespace {
@@ -437,8 +506,7 @@ Backup Backup::take(const std::string& openedPath, const std::vector<std::uint8_
         // The backup and its origin file flushed together, each before its name.
         std::string name = folder.writeNewFilePair(
             [&](int attempt) { return backupName(next + static_cast<unsigned>(attempt) - 1, now); },
-            bytes, kOriginSuffix, std::vector<std::uint8_t>(origin.begin(), origin.end()),
-            kBackupMode);
+            bytes, kOriginSuffix, noteText(origin, bytes), kBackupMode);
         names.push_back(name);
         names.push_back(originFileOf(name));
         Backup backup(std::move(folder), std::move(name), true, std::move(names));

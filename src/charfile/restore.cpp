@@ -19,6 +19,7 @@ constexpr unsigned kNewFileMode = 0666;
 struct Located {
     BackupEntry entry;
     std::optional<std::string> origin;
+    std::optional<BackupProof> proof;
 };
 
 // Why the bytes of a backup are no character: the reader's error; "" when they are one.
@@ -37,11 +38,17 @@ std::vector<Located> backupsIn(const fileio::Folder& folder, const std::string& 
         const auto facts = folder.factsOf(name);
         if (!facts)
             continue;
-        auto origin = originOf(folder, name);
+        auto note = noteOf(folder, name);
+        std::optional<std::string> origin;
+        std::optional<BackupProof> proof;
+        if (note) {
+            origin = std::move(note->origin);
+            proof = note->proof;
+        }
         const BackupOrigin kind = !origin                ? BackupOrigin::Unknown
                                   : *origin == ownOrigin ? BackupOrigin::ThisFile
                                                          : BackupOrigin::SameName;
-        found.push_back({{name, *backupTime(name), facts->size, kind}, std::move(origin)});
+        found.push_back({{name, *backupTime(name), facts->size, kind}, std::move(origin), proof});
     }
     return found;
 }
@@ -52,15 +59,19 @@ struct Checked {
     std::string damage;
 };
 
-Checked checked(const fileio::Folder& folder, const std::string& name) {
+// A backup whose note records its length and checksum must have those bytes;
+// one of the older form, without them, only has to read as a character.
+Checked checked(const fileio::Folder& folder, const Located& backup) {
     Checked result;
     try {
-        result.bytes = folder.readFile(name, kLargestBackup);
+        result.bytes = folder.readFile(backup.entry.name, kLargestBackup);
     } catch (const EInOutError& error) {
         result.damage = error.what();
         return result;
     }
     result.damage = damageOf(result.bytes);
+    if (result.damage.empty() && backup.proof && proofOf(result.bytes) != *backup.proof)
+        result.damage = "its bytes are not the ones its origin file records";
     return result;
 }
 
@@ -121,7 +132,7 @@ RestoredBackup restoreHeld(const std::string& path, const std::optional<std::str
     std::vector<std::uint8_t> bytes;
     if (backupName) {
         const Located& chosen = named(backups, *backupName, path, *folder);
-        Checked backup = checked(*folder, chosen.entry.name);
+        Checked backup = checked(*folder, chosen);
         if (!backup.damage.empty())
             throw ERestoreError("The backup \"" + chosen.entry.name + "\" is damaged (" +
                                 backup.damage + "); it was not restored.");
@@ -134,7 +145,7 @@ RestoredBackup restoreHeld(const std::string& path, const std::optional<std::str
             if (backup.entry.origin != BackupOrigin::ThisFile)
                 continue;
             ++own;
-            Checked read = checked(*folder, backup.entry.name);
+            Checked read = checked(*folder, backup);
             if (!read.damage.empty()) {
                 restored.passedOver.push_back(backup.entry);
                 restored.passedOver.back().damaged = true;
@@ -172,7 +183,7 @@ std::vector<BackupEntry> ListBackups(const std::string& path) {
     std::vector<BackupEntry> entries;
     for (Located& backup :
          inBackupFolder(*folder, [&] { return backupsIn(*folder, backupOrigin(path)); })) {
-        backup.entry.damaged = !checked(*folder, backup.entry.name).damage.empty();
+        backup.entry.damaged = !checked(*folder, backup).damage.empty();
         entries.push_back(std::move(backup.entry));
     }
     return entries;

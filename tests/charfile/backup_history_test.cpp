@@ -123,7 +123,8 @@ TEST_F(BackupHistory, RecordsThePathMadeAbsoluteWithoutResolvingLinks) {
     charfile::SaveCharacter(opened, open(opened));
     fs::current_path(here);
     const auto origin = readFileBytes(newest() + ".origin");
-    EXPECT_EQ(std::string(origin.begin(), origin.end()), dir.file("link/hero.chr"));
+    EXPECT_EQ(std::string(origin.begin(), std::find(origin.begin(), origin.end(), 0)),
+              dir.file("link/hero.chr"));
     EXPECT_EQ(charfile::backupOrigin("/a/./b//c/../d"), "/a/b/c/../d");
     EXPECT_EQ(charfile::backupOrigin("/"), "/");
 }

@@ -52,6 +52,18 @@ TEST(BackupName, IsTheSequenceThenTheUtcTimeAndOlderNamesStillRead) {
     EXPECT_EQ(charfile::nextSequence({"000009-20001216T181502Z", "000010-19991216T181502Z"}), 11u);
 }
 
+// The origin file: the path, a NUL, then the backup's length and CRC-32C,
+// whose check value for "123456789" is e3069283.
+TEST(BackupNote, HoldsThePathThenTheLengthAndCrc32cOfTheBackup) {
+    const std::string digits = "123456789";
+    const std::vector<std::uint8_t> bytes(digits.begin(), digits.end());
+    EXPECT_EQ(charfile::proofOf(bytes), (charfile::BackupProof{9, 0xE3069283u}));
+    EXPECT_EQ(charfile::proofOf({}), (charfile::BackupProof{0, 0}));
+    const std::string note = "/a/hero.chr" + std::string(1, '\0') + "length=9 crc32c=e3069283";
+    EXPECT_EQ(charfile::noteText("/a/hero.chr", bytes),
+              std::vector<std::uint8_t>(note.begin(), note.end()));
+}
+
 // Each origin keeps its own newest; a name's sequence orders it, and names of
 // the older form, by time and then suffix as numbers, come before.
 TEST(BackupsToRemove, KeepsTheNewestOfEachOriginAndOnlyTouchesBackups) {

@@ -179,6 +179,46 @@ TEST_F(Restore, PassesOverDamagedBackupsNamingThemAndRefusesOneNamedOnPurpose) {
               "Every backup taken from \"" + path + "\" is damaged; none was restored.");
 }
 
+// A backup that lost its tail may still read as a character: its origin
+// file's length and checksum tell it, unless that file is of the older form.
+TEST_F(Restore, ABackupWhoseBytesDifferFromItsNoteIsDamagedWhereTheNoteRecordsThem) {
+    saveWithSkill(path, 1);
+    saveWithSkill(path, 2);
+    auto listed = charfile::ListBackups(path);
+    ASSERT_EQ(listed.size(), 2u);
+    const std::string cut = folder + "/" + listed[0].name;
+    Bytes bytes = readFileBytes(cut);
+    bytes.resize(bytes.size() - 20);
+    writeFileBytes(cut, bytes);
+    ASSERT_NO_THROW(charfile::ReadCharacterBytes(bytes));
+    listed = charfile::ListBackups(path);
+    EXPECT_TRUE(listed[0].damaged);
+    EXPECT_FALSE(listed[1].damaged);
+    EXPECT_EQ(failureOf([&] { charfile::RestoreCharacter(path, listed[0].name); }),
+              "The backup \"" + listed[0].name +
+                  "\" is damaged (its bytes are not the ones its origin file records); it was "
+                  "not restored.");
+    const Bytes now = readFileBytes(path);
+    const charfile::RestoredBackup restored = charfile::RestoreCharacter(path);
+    EXPECT_EQ(restored.name, listed[1].name);
+    ASSERT_EQ(restored.passedOver.size(), 1u);
+    EXPECT_EQ(restored.passedOver[0].name, listed[0].name);
+    EXPECT_EQ(readFileBytes(path), original);
+
+    // A note of the older form (the path alone) proves nothing, and a tail
+    // that does not read proves the backup wrong.
+    const std::string own = charfile::backupOrigin(path);
+    const struct {
+        std::string note;
+        bool damaged;
+    } notes[] = {{own, false}, {own + std::string(1, '\0') + "length=661", true}};
+    for (const auto& note : notes) {
+        writeFileBytes(cut + ".origin", Bytes(note.note.begin(), note.note.end()));
+        EXPECT_EQ(charfile::ListBackups(path)[1].damaged, note.damaged) << note.note;
+    }
+    writeFileBytes(path, now);
+}
+
 // A folder that takes no new file: the restore writes into the file itself,
 // and a file that grew since the backup ends where the backup ends.
 TEST_F(Restore, WrittenInPlaceLeavesExactlyTheBackupsBytes) {

@@ -138,8 +138,9 @@ TEST_P(SaveOnFuse, DataHomeThereKeepsEveryBackup) {
     ASSERT_EQ(names.size(), 4u) << ::testing::PrintToString(names);
     for (const std::string& name : names) {
         if (!name.ends_with(".origin")) {
-            EXPECT_EQ(readFileBytes(backupFolder + "/" + name + ".origin").size(),
-                      charfile::backupOrigin(path).size());
+            EXPECT_EQ(readFileBytes(backupFolder + "/" + name + ".origin"),
+                      charfile::noteText(charfile::backupOrigin(path),
+                                         readFileBytes(backupFolder + "/" + name)));
         }
     }
     EXPECT_EQ(readFileBytes(backupFolder + "/" + names[0]), builder.bytes());

@@ -147,7 +147,7 @@ TEST_P(PowerCut, WhatTheCommandReportedIsOnTheDisk) {
         ++found;
         EXPECT_EQ(readFileBytes(backups + "/" + name), builder.bytes());
         const auto origin = readFileBytes(backups + "/" + charfile::originFileOf(name));
-        EXPECT_EQ(std::string(origin.begin(), origin.end()), charfile::backupOrigin(path));
+        EXPECT_EQ(origin, charfile::noteText(charfile::backupOrigin(path), builder.bytes()));
     }
     EXPECT_EQ(found, 1);
 }

@@ -100,6 +100,25 @@ class Backup final {
 // save checks it; nullopt when it does not exist. Raises EBackupError.
 std::optional<fileio::Folder> openBackupFolder(const std::string& openedPath);
 
+// What a backup's origin file records: the path it was taken from and, since
+// the note holds them, the backup's length and CRC-32C, written as
+// "<path>\0length=<n> crc32c=<8 hex digits>". A note of the older form holds
+// the path alone.
+struct BackupProof {
+    std::uint64_t length = 0;
+    std::uint32_t crc32c = 0;
+    friend bool operator==(const BackupProof&, const BackupProof&) = default;
+};
+struct BackupNote {
+    std::string origin;
+    std::optional<BackupProof> proof;
+};
+BackupProof proofOf(const std::vector<std::uint8_t>& bytes);
+std::vector<std::uint8_t> noteText(const std::string& origin,
+                                   const std::vector<std::uint8_t>& bytes);
+// nullopt when the backup has no note that can be read.
+std::optional<BackupNote> noteOf(const fileio::Folder& folder, const std::string& backupName);
+
 // The origin a backup recorded; nullopt when it recorded none that can be read.
 std::optional<std::string> originOf(const fileio::Folder& folder, const std::string& backupName);
 

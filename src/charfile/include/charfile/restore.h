@@ -21,7 +21,9 @@ struct BackupEntry {
     std::time_t time{};   // UTC, from the name
     std::int64_t size{};  // bytes
     BackupOrigin origin = BackupOrigin::Unknown;
-    bool damaged = false;  // does not read as a whole character (a power cut's empty file)
+    // Does not read as a whole character (a power cut's empty file), or its bytes are
+    // not those its origin file records.
+    bool damaged = false;
 };
 
 // What a restore put back, and the damaged backups of the file, newer than it,
