@@ -51,10 +51,7 @@ void keepDescribed(SpinEdit& field, ReportList& list) {
 
 Form1Window::Form1Window(QWidget* parent) : QWidget(parent) {
     createWindow();
-    createGeneralPage();
-    createSettingsPage();
-    createInfoPage();
-    setFocusOrder();
+    createControls();
     createBehaviour();
     acceptFileDrops();
 }

@@ -31,17 +31,16 @@ class GridDelegate final : public QStyledItemDelegate {
 
 }  // namespace
 
-ReportList::ReportList(QWidget* parent, const QString& captionHeader, int captionWidth,
-                       int valueWidth)
-    : QTreeWidget(parent) {
-    setColumnCount(2);
-    setHeaderLabels({captionHeader, QStringLiteral("Points:")});
+ReportList::ReportList(QWidget* parent, const QList<ReportColumn>& columns) : QTreeWidget(parent) {
+    QStringList captions;
+    for (const ReportColumn& column : columns) captions.append(column.caption);
+    setColumnCount(static_cast<int>(columns.size()));
+    setHeaderLabels(captions);
     header()->setStretchLastSection(false);
     header()->setSectionsClickable(false);
     header()->setSectionsMovable(false);
     header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    header()->resizeSection(0, captionWidth);
-    header()->resizeSection(kValueColumn, valueWidth);
+    for (int i = 0; i < columns.size(); ++i) header()->resizeSection(i, columns[i].width);
     setRootIsDecorated(false);
     setItemsExpandable(false);
     setUniformRowHeights(true);

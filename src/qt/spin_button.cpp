@@ -3,7 +3,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPolygon>
-#include <algorithm>
 #include <utility>
 
 #include "qt/repeat_timer.h"
@@ -85,20 +84,11 @@ void SpinButton::paintEvent(QPaintEvent*) {
 }
 
 void SpinButton::drawArrow(QPainter& painter, Half half) const {
-    const int w = width();
-    const int h = height();
-    // Centred on its triangle's centroid, drawn row by row to stay crisp; three
-    // rows in a button of the laid-out height (17), more in a taller one.
-    const int rows = std::max(3, (h * 3 + 8) / 17);
-    const int centroid = 2 * (rows - 1) / 3;
-    const bool up = half == Half::Up;
-    QPoint tip = up ? QPoint(w / 3, h / 3 - centroid) : QPoint(w - 1 - w / 3, h - h / 3 + centroid);
-    if (repeat_.pressed() == half)
-        tip += QPoint(1, 1);
+    const auto arrow = editor::spinArrowOf(half, width(), height(), repeat_.pressed() == half);
     painter.setPen(isEnabled() ? palette().buttonText().color() : palette().mid().color());
-    for (int row = 0; row < rows; ++row) {
-        const int y = tip.y() + (up ? row : -row);
-        painter.drawLine(tip.x() - row, y, tip.x() + row, y);
+    for (int row = 0; row < arrow.rows; ++row) {
+        const int y = arrow.tipY + row * arrow.direction;
+        painter.drawLine(arrow.tipX - row, y, arrow.tipX + row, y);
     }
 }
 

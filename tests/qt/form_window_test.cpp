@@ -4,8 +4,10 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
-#include <vector>
+#include <string>
+#include <utility>
 
+#include "form1_expected.h"
 #include "form_fixture.h"
 #include "qt/spin_edit.h"
 #include "qt/window_font.h"
@@ -46,41 +48,27 @@ QString focusedControl() {
     return {};
 }
 
-struct FocusCase {
-    const char* page;
-    const char* innerPage;
-    QStringList order;  // from Button2 on, once round
-};
-
 TEST_F(FormTest, TabMovesDepthFirstThroughTheShownPagesAndLeavesTheLists) {
     for (QWidget* w : {static_cast<QWidget*>(form.ComboBox2), static_cast<QWidget*>(form.ComboBox3),
                        static_cast<QWidget*>(form.ComboBox4), static_cast<QWidget*>(form.SpinEdit1),
                        static_cast<QWidget*>(form.SpinEdit2), static_cast<QWidget*>(form.Button3),
                        static_cast<QWidget*>(form.Button4), static_cast<QWidget*>(form.Update1)})
         w->setEnabled(true);
-    const std::vector<FocusCase> cases = {
-        {"TabSheet1", "TabSheet4", {"Button2", "PageControl1", "Update1"}},
-        {"TabSheet2",
-         "TabSheet4",
-         {"Button2", "PageControl1", "ComboBox2", "ComboBox3", "Button1", "Edit2", "PageControl2",
-          "ListView1", "SpinEdit1", "Button3", "ComboBox4", "Update1"}},
-        {"TabSheet2",
-         "TabSheet5",
-         {"Button2", "PageControl1", "ComboBox2", "ComboBox3", "Button1", "Edit2", "PageControl2",
-          "SpinEdit2", "Button4", "ListView2", "ComboBox4", "Update1"}},
-        {"TabSheet3", "TabSheet4", {"Button2", "PageControl1", "ListBox1", "Update1"}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.page) + "/" + c.innerPage);
-        form.PageControl1->setCurrentWidget(form.findChild<QWidget*>(c.page));
-        form.PageControl2->setCurrentWidget(form.findChild<QWidget*>(c.innerPage));
+    const std::pair<int, int> shownPages[] = {{0, 0}, {1, 0}, {1, 1}, {2, 0}};
+    for (const auto& [page, innerPage] : shownPages) {
+        SCOPED_TRACE(testing::Message() << page << "/" << innerPage);
+        form.PageControl1->setCurrentIndex(page);
+        form.PageControl2->setCurrentIndex(innerPage);
         form.Button2->setFocus(Qt::TabFocusReason);
+        QStringList expected;
+        for (const std::string& name : formexpect::tabChain(page, innerPage))
+            expected.append(QString::fromStdString(name));
         QStringList visited;
-        for (qsizetype i = 0; i <= c.order.size(); ++i) {
+        for (qsizetype i = 0; i <= expected.size(); ++i) {
             visited.append(focusedControl());
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         }
-        EXPECT_EQ(visited, c.order + QStringList{"Button2"});
+        EXPECT_EQ(visited, expected + QStringList{"Button2"});
     }
 }
 

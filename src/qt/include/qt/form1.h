@@ -4,12 +4,14 @@
 // the real dialogs.
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QWidget>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "editor/Unit1.h"
 
@@ -40,6 +42,8 @@ class Form1Window : public QWidget {
     explicit Form1Window(QWidget* parent = nullptr);
     ~Form1Window() override;
 
+    // The controls made from the form's description (editor/form_description.h),
+    // by their names there.
     QTabWidget* PageControl1;
     QWidget* TabSheet1;  // "General"
     QWidget* TabSheet2;  // "Settings"
@@ -105,12 +109,9 @@ class Form1Window : public QWidget {
 
   private:
     void createWindow();
-    void createGeneralPage();
-    void createSettingsPage();
-    void createAttributePage();
-    void createSkillPage();
-    void createInfoPage();
-    void setFocusOrder();
+    void createControls();
+    void bindControls(const QHash<QString, QWidget*>& made);
+    void setFocusOrder(const std::vector<std::string>& names, const QHash<QString, QWidget*>& made);
     void createBehaviour();
     void acceptFileDrops();
     std::optional<QString> runOpenDialog();

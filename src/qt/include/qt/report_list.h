@@ -3,6 +3,7 @@
 // only while the list has the focus, nothing editable in place.
 #pragma once
 
+#include <QList>
 #include <QPalette>
 #include <QString>
 #include <QStringList>
@@ -11,11 +12,17 @@
 
 namespace qtui {
 
+struct ReportColumn {
+    QString caption;
+    int width;  // pixels
+};
+
 class ReportList : public QTreeWidget {
     Q_OBJECT
 
   public:
-    ReportList(QWidget* parent, const QString& captionHeader, int captionWidth, int valueWidth);
+    // The first column holds the rows' captions, the second their values.
+    ReportList(QWidget* parent, const QList<ReportColumn>& columns);
 
     // Appends one row per caption, without values.
     void addRows(const QStringList& captions);
