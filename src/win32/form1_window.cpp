@@ -6,10 +6,7 @@
 #include <stdexcept>
 
 #include "editor/error_box.h"
-#include "editor/info_texts.h"
-#include "rows/attribute_rows.h"
-#include "rows/choices.h"
-#include "rows/skill_names.h"
+#include "editor/form_description.h"
 #include "win32/control.h"
 #include "win32/dialogs.h"
 #include "win32/dpi.h"
@@ -23,23 +20,14 @@
 namespace win32 {
 namespace {
 
-constexpr int kClientWidth = 371;
-constexpr int kClientHeight = 252;
+using editor::ControlDescription;
+using editor::ControlKind;
+
+// Ids of the program's own, after those the system's dialogs use.
+constexpr int kFirstControlId = 101;
 constexpr int kFontHeight = 11;
-constexpr int kListItemHeight = 13;
 constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
 constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT | WS_EX_ACCEPTFILES;
-
-template <std::size_t N>
-std::vector<std::string> itemsOf(const std::array<const char*, N>& items) {
-    return {items.begin(), items.end()};
-}
-
-std::vector<std::string> attributeCaptions() {
-    std::vector<std::string> captions;
-    for (const auto& row : rows::kAttributeRows) captions.emplace_back(row.caption);
-    return captions;
-}
 
 HFONT createFont(UINT dpi, int weight) {
     HFONT font = ::CreateFontW(-scaled(kFontHeight, dpi), 0, 0, 0, weight, FALSE, FALSE, FALSE,
@@ -74,31 +62,96 @@ BOOL CALLBACK setFont(HWND hwnd, LPARAM font) {
     return TRUE;
 }
 
-// A label's text in its own font, its lines one below the other.
-int textWidth(HWND label) {
-    std::wstring text = widen(windowText(label));
-    HDC dc = ::GetDC(label);
-    HGDIOBJ old =
-        ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageW(label, WM_GETFONT, 0, 0)));
-    RECT bounds{0, 0, 0, 0};
-    ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &bounds,
-                DT_CALCRECT | DT_NOPREFIX | DT_EXPANDTABS);
-    ::SelectObject(dc, old);
-    ::ReleaseDC(label, dc);
-    return bounds.right - bounds.left;
+Place placeOf(const ControlDescription& row) {
+    return {row.place.left, row.place.top, row.place.width, row.place.height};
 }
 
-struct Search {
-    int id;
-    HWND found;
-};
+std::unique_ptr<Control> makePageControl(const editor::FormDescription& form,
+                                         const ControlDescription& row, HWND parent, int id) {
+    std::vector<std::string> captions;
+    std::vector<int> pageIds;
+    for (const ControlDescription* page : form.childrenOf(row.name)) {
+        captions.push_back(page->text);
+        pageIds.push_back(controlId(page->name));
+    }
+    return std::make_unique<PageControl>(parent, id, captions, pageIds);
+}
 
-BOOL CALLBACK findId(HWND hwnd, LPARAM data) {
-    auto* search = reinterpret_cast<Search*>(data);
-    if (::GetDlgCtrlID(hwnd) != search->id)
-        return TRUE;
-    search->found = hwnd;
-    return FALSE;
+std::unique_ptr<Control> makeButton(const ControlDescription& row, HWND parent, int id) {
+    return std::make_unique<Button>(parent, id, row.text, row.enabled);
+}
+
+std::unique_ptr<Control> makeEdit(const ControlDescription& row, HWND parent, int id) {
+    if (!row.readOnly)
+        throw std::logic_error("the window has read-only edits only");
+    return std::make_unique<ReadOnlyEdit>(parent, id, row.maxLength);
+}
+
+std::unique_ptr<Control> makeComboBox(const ControlDescription& row, HWND parent, int id) {
+    auto choice = std::make_unique<ComboBox>(parent, id, row.items, row.itemHeight);
+    choice->setEnabled(row.enabled);
+    return choice;
+}
+
+std::unique_ptr<Control> makeListView(const ControlDescription& row, HWND parent, int id) {
+    std::vector<Column> columns;
+    for (const editor::Column& column : row.columns)
+        columns.push_back({column.caption, column.width});
+    return std::make_unique<ListView>(parent, id, columns, row.items);
+}
+
+std::unique_ptr<Control> makeSpinEdit(const ControlDescription& row, HWND parent, int id) {
+    auto field = std::make_unique<SpinEdit>(parent, id, row.maxLength, row.maxValue);
+    field->setText(row.text);
+    field->setEnabled(row.enabled);
+    return field;
+}
+
+// The group box around a button: the dialog manager steps into it.
+std::unique_ptr<Control> makeGroupBox(const ControlDescription& row, HWND parent, int id) {
+    auto group = std::make_unique<PlainWindow>(parent, id, WC_BUTTONW, row.text,
+                                               BS_GROUPBOX | WS_CLIPCHILDREN);
+    makeContainer(group->hwnd());
+    return group;
+}
+
+std::unique_ptr<Control> makePicture(const ControlDescription& row, HWND parent, int id) {
+    if (row.picture == editor::PictureId::General)
+        return std::make_unique<Picture>(parent, id, Picture::Kind::Bitmap, kGeneralPictureId);
+    return std::make_unique<Picture>(parent, id, Picture::Kind::Icon, kProgramIconId);
+}
+
+std::unique_ptr<Control> make(const editor::FormDescription& form, const ControlDescription& row,
+                              HWND parent, int id) {
+    switch (row.kind) {
+        case ControlKind::PageControl:
+            return makePageControl(form, row, parent, id);
+        case ControlKind::Button:
+            return makeButton(row, parent, id);
+        case ControlKind::Label:
+            return std::make_unique<Label>(parent, id, row.text);
+        case ControlKind::Edit:
+            return makeEdit(row, parent, id);
+        case ControlKind::ComboBox:
+            return makeComboBox(row, parent, id);
+        case ControlKind::ListView:
+            return makeListView(row, parent, id);
+        case ControlKind::SpinEdit:
+            return makeSpinEdit(row, parent, id);
+        case ControlKind::ListBox:
+            return std::make_unique<ListBox>(parent, id, row.items, row.itemHeight);
+        case ControlKind::GroupBox:
+            return makeGroupBox(row, parent, id);
+        case ControlKind::Panel:
+            return std::make_unique<Panel>(parent, id, widen(row.text).c_str());
+        case ControlKind::Picture:
+            return makePicture(row, parent, id);
+        case ControlKind::Bevel:
+            return std::make_unique<PlainWindow>(parent, id, WC_STATICW, "", SS_ETCHEDHORZ);
+        case ControlKind::TabSheet:
+            break;
+    }
+    throw std::logic_error("a page is made by its page control");
 }
 
 }  // namespace
@@ -106,9 +159,9 @@ BOOL CALLBACK findId(HWND hwnd, LPARAM data) {
 Form1Window::Form1Window(const std::string& programPath)
     : errorCaption_(editor::errorBoxCaption(programPath)) {
     registerWindowClass(windowProc);
-    hwnd_ = ::CreateWindowExW(kExStyle, kForm1Class, kForm1Caption, kStyle, CW_USEDEFAULT,
-                              CW_USEDEFAULT, 0, 0, nullptr, nullptr, ::GetModuleHandleW(nullptr),
-                              nullptr);
+    hwnd_ = ::CreateWindowExW(
+        kExStyle, kForm1Class, widen(editor::form1Description().caption).c_str(), kStyle,
+        CW_USEDEFAULT, CW_USEDEFAULT, 0, 0, nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr);
     if (!hwnd_)
         throw std::runtime_error("CreateWindowExW failed for the window");
     ::SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
@@ -124,10 +177,21 @@ Form1Window::Form1Window(const std::string& programPath)
     layOut();
     sizeWindow(true);
 
-    editor::FormControls controls{*this,       *PageControl1_, *Button2_,   *Update1_,
-                                  *Button1_,   *Edit2_,        *ComboBox2_, *ComboBox3_,
-                                  *ComboBox4_, *ListView1_,    *SpinEdit1_, *Button3_,
-                                  *ListView2_, *SpinEdit2_,    *Button4_};
+    editor::FormControls controls{*this,
+                                  controlOf<PageControl>("PageControl1"),
+                                  controlOf<Button>("Button2"),
+                                  controlOf<Button>("Update1"),
+                                  controlOf<Button>("Button1"),
+                                  controlOf<ReadOnlyEdit>("Edit2"),
+                                  controlOf<ComboBox>("ComboBox2"),
+                                  controlOf<ComboBox>("ComboBox3"),
+                                  controlOf<ComboBox>("ComboBox4"),
+                                  controlOf<ListView>("ListView1"),
+                                  controlOf<SpinEdit>("SpinEdit1"),
+                                  controlOf<Button>("Button3"),
+                                  controlOf<ListView>("ListView2"),
+                                  controlOf<SpinEdit>("SpinEdit2"),
+                                  controlOf<Button>("Button4")};
     form_ = std::make_unique<editor::TForm1>(controls, programPath);
     form_->setErrorBox([this](const std::string& caption, const std::string& text) {
         showErrorBox(hwnd_, caption, text);
@@ -142,96 +206,37 @@ Form1Window::~Form1Window() {
     ::DeleteObject(boldFont_);
 }
 
+int controlId(std::string_view name) {
+    return kFirstControlId + static_cast<int>(editor::form1Description().indexOf(name));
+}
+
+// Siblings in the order of the description, which is Tab's order: a window
+// without a tab order of its own steps through its children in Z order.
 void Form1Window::createControls() {
-    auto plain = [this](DWORD exStyle, const wchar_t* windowClass, const std::wstring& text,
-                        DWORD style, HWND parent, int id, int left, int top, int width,
-                        int height) {
-        HWND hwnd = createChild(exStyle, windowClass, text, WS_VISIBLE | style, parent, id);
-        plainWindows_.push_back({hwnd, left, top, width, height});
-        return hwnd;
-    };
-    auto label = [&](HWND parent, int id, const std::string& text, int left, int top, int width,
-                     int height = 13) {
-        HWND hwnd = plain(0, WC_STATICW, widen(text), SS_LEFTNOWORDWRAP | SS_NOPREFIX, parent, id,
-                          left, top, width, height);
-        plainWindows_.back().growsToText = true;
-        return hwnd;
-    };
-    auto put = [this](Control& control, int left, int top, int width, int height) {
-        placed_.push_back({&control, {left, top, width, height}});
-    };
+    const editor::FormDescription& form = editor::form1Description();
+    windows_.emplace(form.name, hwnd_);
+    for (const ControlDescription& row : form.controls) {
+        const HWND parent = windows_.at(row.parent);
+        const int id = controlId(row.name);
+        if (row.kind == ControlKind::TabSheet) {
+            // Its page control made it, a sibling of the tabs.
+            windows_.emplace(row.name, ::GetDlgItem(::GetParent(parent), id));
+            continue;
+        }
+        std::unique_ptr<Control> control = make(form, row, parent, id);
+        windows_.emplace(row.name, control->hwnd());
+        named_.emplace(row.name, control.get());
+        controls_.push_back(std::move(control));
+    }
+}
 
-    Button2_ = std::make_unique<Button>(hwnd_, kButton2, "Close", true);
-    put(*Button2_, 10, 223, 75, 23);
-    PageControl1_ = std::make_unique<PageControl>(
-        hwnd_, kPageControl1, std::vector<std::string>{"General", "Settings", "Info"}, kTabSheet1);
-    put(*PageControl1_, 9, 8, 352, 208);
-    Update1_ = std::make_unique<Button>(hwnd_, kUpdate1, "Save All", false);
-    put(*Update1_, 88, 223, 75, 23);
-
-    HWND general = PageControl1_->page(0);
-    Panel1_ = std::make_unique<Panel>(general, kPanel1, L"Panel1");
-    put(*Panel1_, 10, 11, 123, 103);
-    Image1_ = std::make_unique<Picture>(Panel1_->hwnd(), kImage1, Picture::Kind::Bitmap,
-                                        kGeneralPictureId);
-    put(*Image1_, 1, 1, 121, 101);
-    label(general, kLabel1, "Duskmarrow - Savegame\n           Editor", 177, 31, 120, 26);
-    label(general, kLabel2, editor::kCreditText, 184, 69, 108);
-    plain(0, WC_STATICW, L"", SS_ETCHEDHORZ, general, kBevel1, 5, 136, 332, 2);
-
-    // A label right before its control in Z order names it for a screen reader.
-    HWND settings = PageControl1_->page(1);
-    label(settings, kLabel6, "Class:", 10, 100, 28);
-    ComboBox2_ =
-        std::make_unique<ComboBox>(settings, kComboBox2, itemsOf(rows::kClassItems), false);
-    put(*ComboBox2_, 56, 96, 88, 21);
-    label(settings, kLabel7, "Difficult:", 10, 128, 38);
-    ComboBox3_ =
-        std::make_unique<ComboBox>(settings, kComboBox3, itemsOf(rows::kDifficultyItems), false);
-    put(*ComboBox3_, 56, 124, 88, 21);
-    HWND group = plain(0, WC_BUTTONW, L"Savegame:", BS_GROUPBOX | WS_CLIPCHILDREN, settings,
-                       kGroupBox1, 10, 7, 133, 53);
-    makeContainer(group);
-    Button1_ = std::make_unique<Button>(group, kButton1, "Open...", true);
-    put(*Button1_, 10, 20, 75, 23);
-    label(settings, kLabel5, "Name:", 10, 71, 31);
-    Edit2_ = std::make_unique<ReadOnlyEdit>(settings, kEdit2, 15);
-    put(*Edit2_, 56, 68, 88, 21);
-    PageControl2_ = std::make_unique<PageControl>(
-        settings, kPageControl2, std::vector<std::string>{"Charakter", "Skills"}, kTabSheet4);
-    put(*PageControl2_, 152, 7, 185, 166);
-    label(settings, kLabel3, "Profi:", 10, 158, 24);
-    ComboBox4_ =
-        std::make_unique<ComboBox>(settings, kComboBox4, itemsOf(rows::kProfiItems), false);
-    put(*ComboBox4_, 56, 152, 88, 21);
-
-    HWND charakter = PageControl2_->page(0);
-    ListView1_ = std::make_unique<ListView>(charakter, kListView1, Column{"Attributes:", 75},
-                                            Column{"Points:", 76}, attributeCaptions());
-    put(*ListView1_, 6, 6, 165, 95);
-    SpinEdit1_ = std::make_unique<SpinEdit>(charakter, kSpinEdit1, 9, rows::kWideBound);
-    put(*SpinEdit1_, 5, 110, 90, 21);
-    Button3_ = std::make_unique<Button>(charakter, kButton3, "Set", false);
-    put(*Button3_, 98, 108, 75, 23);
-
-    HWND skills = PageControl2_->page(1);
-    SpinEdit2_ = std::make_unique<SpinEdit>(skills, kSpinEdit2, 3, 255);
-    put(*SpinEdit2_, 5, 110, 90, 21);
-    Button4_ = std::make_unique<Button>(skills, kButton4, "Set", false);
-    put(*Button4_, 98, 108, 75, 23);
-    ListView2_ = std::make_unique<ListView>(skills, kListView2, Column{"Skills:", 100},
-                                            Column{"Points:", 51},
-                                            std::vector<std::string>(rows::kSkillRowCount));
-    put(*ListView2_, 6, 6, 165, 95);
-
-    HWND info = PageControl1_->page(2);
-    HWND lines = plain(WS_EX_CLIENTEDGE, WC_LISTBOXW, L"",
-                       WS_TABSTOP | WS_VSCROLL | LBS_NOINTEGRALHEIGHT | LBS_NOTIFY, info, kListBox1,
-                       10, 11, 271, 116);
-    for (const char* line : editor::kInfoLines)
-        ::SendMessageW(lines, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(widen(line).c_str()));
-    Image2_ = std::make_unique<Picture>(info, kImage2, Picture::Kind::Icon, kProgramIconId);
-    put(*Image2_, 296, 12, 32, 32);
+template <class Kind>
+Kind& Form1Window::controlOf(std::string_view name) const {
+    const auto found = named_.find(name);
+    Kind* control = found == named_.end() ? nullptr : dynamic_cast<Kind*>(found->second);
+    if (!control)
+        throw std::invalid_argument("no such control: " + std::string(name));
+    return *control;
 }
 
 void Form1Window::createFonts() {
@@ -247,37 +252,25 @@ void Form1Window::createFonts() {
 
 void Form1Window::applyFonts() {
     ::EnumChildWindows(hwnd_, setFont, reinterpret_cast<LPARAM>(font_));
-    ::SendMessageW(control(kLabel1), WM_SETFONT, reinterpret_cast<WPARAM>(boldFont_), FALSE);
+    for (const ControlDescription& row : editor::form1Description().controls) {
+        if (row.bold)
+            ::SendMessageW(control(row.name), WM_SETFONT, reinterpret_cast<WPARAM>(boldFont_),
+                           FALSE);
+    }
 }
 
-// Every place scaled to the window's DPI; the lists' rows follow the font, and
-// never fall below the height of a line of it.
+// Every place scaled to the window's DPI, parents first; the lists' rows follow
+// the font.
 void Form1Window::layOut() {
-    for (const auto& [control, place] : placed_)
-        control->place({place[0], place[1], place[2], place[3]}, dpi_);
-    for (const PlainWindow& window : plainWindows_) {
-        const RECT rect = scaled(Place{window.left, window.top, window.width, window.height}, dpi_);
-        int width = rect.right - rect.left;
-        if (window.growsToText)
-            width = std::max(width, textWidth(window.hwnd));
-        ::SetWindowPos(window.hwnd, nullptr, rect.left, rect.top, width, rect.bottom - rect.top,
-                       SWP_NOZORDER | SWP_NOACTIVATE);
+    for (const ControlDescription& row : editor::form1Description().controls) {
+        if (const auto control = named_.find(row.name); control != named_.end())
+            control->second->place(placeOf(row), dpi_);
     }
-    HWND lines = control(kListBox1);
-    TEXTMETRICW metrics{};
-    HDC dc = ::GetDC(lines);
-    HGDIOBJ old = ::SelectObject(dc, font_);
-    ::GetTextMetricsW(dc, &metrics);
-    ::SelectObject(dc, old);
-    ::ReleaseDC(lines, dc);
-    const int itemHeight =
-        std::max<int>(scaled(kListItemHeight, dpi_), metrics.tmHeight + metrics.tmExternalLeading);
-    ::SendMessageW(lines, LB_SETITEMHEIGHT, 0, itemHeight);
 }
 
 void Form1Window::sizeWindow(bool centre) {
-    const int clientWidth = scaled(kClientWidth, dpi_);
-    const int clientHeight = scaled(kClientHeight, dpi_);
+    const int clientWidth = scaled(editor::form1Description().clientWidth, dpi_);
+    const int clientHeight = scaled(editor::form1Description().clientHeight, dpi_);
     RECT frame{0, 0, clientWidth, clientHeight};
     adjustFrameForDpi(frame, kStyle, kExStyle, dpi_);
     int width = frame.right - frame.left;
@@ -308,26 +301,17 @@ void Form1Window::sizeWindow(bool centre) {
     }
 }
 
-HWND Form1Window::control(ControlId id) const {
-    Search search{id, nullptr};
-    ::EnumChildWindows(hwnd_, findId, reinterpret_cast<LPARAM>(&search));
-    return search.found;
+HWND Form1Window::control(std::string_view name) const {
+    const auto found = windows_.find(name);
+    return found == windows_.end() ? nullptr : found->second;
 }
 
-SpinEdit& Form1Window::spinEdit(ControlId id) {
-    if (id == kSpinEdit1)
-        return *SpinEdit1_;
-    if (id == kSpinEdit2)
-        return *SpinEdit2_;
-    throw std::invalid_argument("not a numeric field");
+SpinEdit& Form1Window::spinEdit(std::string_view name) {
+    return controlOf<SpinEdit>(name);
 }
 
-const ListView& Form1Window::listView(ControlId id) const {
-    if (id == kListView1)
-        return *ListView1_;
-    if (id == kListView2)
-        return *ListView2_;
-    throw std::invalid_argument("not a report list");
+const ListView& Form1Window::listView(std::string_view name) const {
+    return controlOf<ListView>(name);
 }
 
 void Form1Window::show(int showCommand) {

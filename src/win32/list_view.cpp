@@ -38,24 +38,24 @@ LRESULT CALLBACK listProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
 
 }  // namespace
 
-ListView::ListView(HWND parent, int id, const Column& captions, const Column& values,
+ListView::ListView(HWND parent, int id, const std::vector<Column>& columns,
                    const std::vector<std::string>& rows)
-    : widths_{captions.width, values.width}, values_(rows.size()) {
+    : values_(rows.size()) {
     attach(createChild(WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"",
                        WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_NOSORTHEADER,
                        parent, id));
     ::SendMessageW(hwnd(), LVM_SETEXTENDEDLISTVIEWSTYLE, 0,
                    LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT);
-    int column = 0;
-    for (const Column* each : {&captions, &values}) {
-        std::wstring caption = widen(each->caption);
+    for (const Column& each : columns) {
+        const int column = static_cast<int>(widths_.size());
+        std::wstring caption = widen(each.caption);
         LVCOLUMNW header{};
         header.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;
         header.pszText = caption.data();
-        header.cx = each->width;
+        header.cx = each.width;
         header.iSubItem = column;
         ::SendMessageW(hwnd(), LVM_INSERTCOLUMNW, column, reinterpret_cast<LPARAM>(&header));
-        ++column;
+        widths_.push_back(each.width);
     }
     for (std::size_t row = 0; row < rows.size(); ++row) {
         std::wstring caption = widen(rows[row]);
@@ -147,7 +147,7 @@ void ListView::clickFocusedRow() {
 
 void ListView::place(const Place& place, UINT dpi) {
     Control::place(place, dpi);
-    for (int column = 0; column < 2; ++column)
+    for (std::size_t column = 0; column < widths_.size(); ++column)
         ::SendMessageW(hwnd(), LVM_SETCOLUMNWIDTH, column, scaled(widths_[column], dpi));
 }
 

@@ -32,7 +32,7 @@ LRESULT CALLBACK tabProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, 
 }  // namespace
 
 PageControl::PageControl(HWND parent, int id, const std::vector<std::string>& captions,
-                         int firstPageId) {
+                         const std::vector<int>& pageIds) {
     attach(
         createChild(0, WC_TABCONTROLW, L"", WS_VISIBLE | WS_TABSTOP | WS_CLIPCHILDREN, parent, id));
     ::SetWindowSubclass(hwnd(), tabProc, 1, reinterpret_cast<DWORD_PTR>(this));
@@ -43,7 +43,7 @@ PageControl::PageControl(HWND parent, int id, const std::vector<std::string>& ca
         item.mask = TCIF_TEXT;
         item.pszText = caption.data();
         ::SendMessageW(hwnd(), TCM_INSERTITEMW, i, reinterpret_cast<LPARAM>(&item));
-        HWND page = createContainer(parent, firstPageId + static_cast<int>(i));
+        HWND page = createContainer(parent, pageIds.at(i));
         ::SetWindowPos(page, behind, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         behind = page;
         pages_.push_back(page);

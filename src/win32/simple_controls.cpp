@@ -2,13 +2,46 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+
 #include "win32/text.h"
 
 namespace win32 {
 
 namespace {
-constexpr int kItemHeight = 13;
+
+// A label's text in its own font, its lines one below the other.
+int textWidth(HWND label) {
+    std::wstring text = widen(windowText(label));
+    HDC dc = ::GetDC(label);
+    HGDIOBJ old =
+        ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageW(label, WM_GETFONT, 0, 0)));
+    RECT bounds{0, 0, 0, 0};
+    ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &bounds,
+                DT_CALCRECT | DT_NOPREFIX | DT_EXPANDTABS);
+    ::SelectObject(dc, old);
+    ::ReleaseDC(label, dc);
+    return bounds.right - bounds.left;
 }
+
+// The height of a line of the window's font.
+int lineHeight(HWND hwnd) {
+    TEXTMETRICW metrics{};
+    HDC dc = ::GetDC(hwnd);
+    HGDIOBJ old =
+        ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageW(hwnd, WM_GETFONT, 0, 0)));
+    ::GetTextMetricsW(dc, &metrics);
+    ::SelectObject(dc, old);
+    ::ReleaseDC(hwnd, dc);
+    return metrics.tmHeight + metrics.tmExternalLeading;
+}
+
+void moveTo(HWND hwnd, const RECT& rect) {
+    ::SetWindowPos(hwnd, nullptr, rect.left, rect.top, rect.right - rect.left,
+                   rect.bottom - rect.top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+}  // namespace
 
 std::string windowText(HWND hwnd) {
     std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(hwnd)) + 1, L'\0');
@@ -58,13 +91,12 @@ void ReadOnlyEdit::setText(const std::string& text) {
     ::SetWindowTextW(hwnd(), widen(text).c_str());
 }
 
-ComboBox::ComboBox(HWND parent, int id, const std::vector<std::string>& items, bool enabled)
-    : itemCount_(static_cast<int>(items.size())) {
+ComboBox::ComboBox(HWND parent, int id, const std::vector<std::string>& items, int itemHeight)
+    : itemCount_(static_cast<int>(items.size())), itemHeight_(itemHeight) {
     attach(createChild(0, WC_COMBOBOXW, L"",
                        WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, parent, id));
     for (const std::string& item : items)
         ::SendMessageW(hwnd(), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(widen(item).c_str()));
-    setEnabled(enabled);
 }
 
 bool ComboBox::enabled() const {
@@ -89,15 +121,46 @@ void ComboBox::command(WORD code) {
 }
 
 void ComboBox::setItemHeight(UINT dpi) {
-    ::SendMessageW(hwnd(), CB_SETITEMHEIGHT, 0, scaled(kItemHeight, dpi));
+    ::SendMessageW(hwnd(), CB_SETITEMHEIGHT, 0, scaled(itemHeight_, dpi));
 }
 
 void ComboBox::place(const Place& place, UINT dpi) {
     setItemHeight(dpi);
     const RECT rect = scaled(place, dpi);
-    const int listHeight = scaled(kItemHeight * itemCount_ + 2, dpi);
+    const int listHeight = scaled(itemHeight_ * itemCount_ + 2, dpi);
     ::SetWindowPos(hwnd(), nullptr, rect.left, rect.top, rect.right - rect.left,
                    rect.bottom - rect.top + listHeight, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+Label::Label(HWND parent, int id, const std::string& text) {
+    attach(createChild(0, WC_STATICW, widen(text), WS_VISIBLE | SS_LEFTNOWORDWRAP | SS_NOPREFIX,
+                       parent, id));
+}
+
+void Label::place(const Place& place, UINT dpi) {
+    RECT rect = scaled(place, dpi);
+    rect.right = std::max<LONG>(rect.right, rect.left + textWidth(hwnd()));
+    moveTo(hwnd(), rect);
+}
+
+ListBox::ListBox(HWND parent, int id, const std::vector<std::string>& lines, int itemHeight)
+    : itemHeight_(itemHeight) {
+    attach(createChild(WS_EX_CLIENTEDGE, WC_LISTBOXW, L"",
+                       WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | LBS_NOINTEGRALHEIGHT | LBS_NOTIFY,
+                       parent, id));
+    for (const std::string& line : lines)
+        ::SendMessageW(hwnd(), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(widen(line).c_str()));
+}
+
+void ListBox::place(const Place& place, UINT dpi) {
+    Control::place(place, dpi);
+    const int height = std::max(scaled(itemHeight_, dpi), lineHeight(hwnd()));
+    ::SendMessageW(hwnd(), LB_SETITEMHEIGHT, 0, height);
+}
+
+PlainWindow::PlainWindow(HWND parent, int id, const wchar_t* windowClass, const std::string& text,
+                         DWORD style) {
+    attach(createChild(0, windowClass, widen(text), WS_VISIBLE | style, parent, id));
 }
 
 }  // namespace win32

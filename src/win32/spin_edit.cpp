@@ -219,14 +219,15 @@ void SpinEdit::paintButton(HDC dc) const {
     ::LineTo(dc, w, -1);
     ::SelectObject(dc, oldPen);
     ::DeleteObject(shadow);
-    const int arrow = std::max(2, w / 5);
-    const int colour = on ? COLOR_BTNTEXT : COLOR_GRAYTEXT;
-    const POINT up{w / 3, h / 3};
-    fillTriangle(dc, {up.x - arrow, up.y + arrow / 2}, {up.x + arrow + 1, up.y + arrow / 2},
-                 {up.x, up.y - arrow / 2 - 1}, colour);
-    const POINT down{w - w / 3, h - h / 3};
-    fillTriangle(dc, {down.x - arrow, down.y - arrow / 2}, {down.x + arrow + 1, down.y - arrow / 2},
-                 {down.x, down.y + arrow / 2 + 1}, colour);
+    HBRUSH arrowColour = ::GetSysColorBrush(on ? COLOR_BTNTEXT : COLOR_GRAYTEXT);
+    for (const auto half : {editor::SpinHalf::Up, editor::SpinHalf::Down}) {
+        const auto arrow = editor::spinArrowOf(half, w, h, pressed == half);
+        for (int row = 0; row < arrow.rows; ++row) {
+            const int y = arrow.tipY + row * arrow.direction;
+            const RECT line{arrow.tipX - row, y, arrow.tipX + row + 1, y + 1};
+            ::FillRect(dc, &line, arrowColour);
+        }
+    }
     ::DrawEdge(dc, &client, EDGE_RAISED, BF_RECT);
 }
 

@@ -29,6 +29,14 @@ if [ -n "$toolkit" ]; then
   echo "$toolkit"
   status=1
 fi
+# A front end reaches the rows and the character only through the behaviour: its
+# items come from the form's description.
+past=$(grep -rnE '^\s*#\s*include\s*"(rows|charfile|fileio)/' "$src/qt" "$src/win32" 2>/dev/null || true)
+if [ -n "$past" ]; then
+  echo "A front end including past the behaviour (take it from editor/form_description.h):"
+  echo "$past"
+  status=1
+fi
 platform=$(grep -rnE '^\s*#\s*(if|ifdef|ifndef|elif).*(_WIN32|_WIN64|__linux__|__unix__|__APPLE__|__MINGW|_MSC_VER)' \
   --exclude-dir=fileio "$src" || true)
 if [ -n "$platform" ]; then

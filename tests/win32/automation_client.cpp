@@ -83,7 +83,7 @@ bool drive(const std::wstring& editor) {
                                  .name("Automaton")
                                  .levelWord(33)
                                  .strength(-1)
-                                 .writeTo(folder.file("automaton.d2s"));
+                                 .writeTo(folder.file("automaton.chr"));
     std::wstring commandLine = L"\"" + editor + L"\" \"" + win32::widen(file) + L"\"";
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
@@ -98,7 +98,7 @@ bool drive(const std::wstring& editor) {
     // The window exists, hidden, before its controls do: it counts once shown.
     for (auto waited = 0ms; !window && waited < 20s; waited += 50ms) {
         std::this_thread::sleep_for(50ms);
-        window = ::FindWindowW(win32::kForm1Class, win32::kForm1Caption);
+        window = ::FindWindowW(win32::kForm1Class, L"Duskmarrow - Editor v1.5 (beta)");
         if (window && !::IsWindowVisible(window))
             window = nullptr;
     }
@@ -106,10 +106,10 @@ bool drive(const std::wstring& editor) {
         fail("no window titled \"Duskmarrow - Editor v1.5 (beta)\"");
     } else {
         // The file opens once the window is up: wait for its name in "Name:".
-        HWND nameField = childById(window, win32::kEdit2);
+        HWND nameField = childById(window, win32::controlId("Edit2"));
         for (auto waited = 0ms; windowText(nameField).empty() && waited < 10s; waited += 50ms)
             std::this_thread::sleep_for(50ms);
-        HWND list = childById(window, win32::kListView1);
+        HWND list = childById(window, win32::controlId("ListView1"));
         const auto rows = ::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0);
         for (int row = 0; row < rows; ++row)
             std::printf("%ls: %ls\n", cellText(process, list, row, 0).c_str(),
@@ -126,7 +126,7 @@ bool drive(const std::wstring& editor) {
                          strength.c_str());
             fail("the rows or the name are not the character's");
         }
-        ::PostMessageW(childById(window, win32::kButton2), BM_CLICK, 0, 0);
+        ::PostMessageW(childById(window, win32::controlId("Button2")), BM_CLICK, 0, 0);
     }
     DWORD code = 1;
     if (::WaitForSingleObject(process, 10000) != WAIT_OBJECT_0) {

@@ -31,20 +31,20 @@ void Form1Test::pump() const {
 
 void Form1Test::openThroughDialog(const std::string& path) {
     answerFileDialog(path);
-    clickTab(at(win32::kPageControl1), 1);
-    ::SendMessageW(at(win32::kButton1), BM_CLICK, 0, 0);
+    clickTab(at("PageControl1"), 1);
+    ::SendMessageW(at("Button1"), BM_CLICK, 0, 0);
     pump();
 }
 
-std::string Form1Test::text(win32::ControlId id) const {
+std::string Form1Test::text(std::string_view id) const {
     return win32::windowText(at(id));
 }
 
-bool Form1Test::enabled(win32::ControlId id) const {
+bool Form1Test::enabled(std::string_view id) const {
     return ::IsWindowEnabled(at(id));
 }
 
-std::string Form1Test::cell(win32::ControlId list, int row, int column) const {
+std::string Form1Test::cell(std::string_view list, int row, int column) const {
     std::wstring buffer(260, L'\0');
     LVITEMW item{};
     item.iSubItem = column;
@@ -56,11 +56,11 @@ std::string Form1Test::cell(win32::ControlId list, int row, int column) const {
     return win32::narrow(buffer);
 }
 
-int Form1Test::activePage(win32::ControlId tabs) const {
+int Form1Test::activePage(std::string_view tabs) const {
     return static_cast<int>(::SendMessageW(at(tabs), TCM_GETCURSEL, 0, 0));
 }
 
-RECT Form1Test::placeOf(win32::ControlId id) const {
+RECT Form1Test::placeOf(std::string_view id) const {
     HWND control = at(id);
     RECT rect;
     ::GetWindowRect(control, &rect);

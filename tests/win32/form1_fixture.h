@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -26,7 +27,7 @@ class Form1Test : public ::testing::Test {
     Form1Test();
     ~Form1Test() override;
 
-    HWND at(win32::ControlId id) const { return window_.control(id); }
+    HWND at(std::string_view id) const { return window_.control(id); }
     HWND dialog() const { return window_.hwnd(); }
     void pump() const;
 
@@ -34,12 +35,12 @@ class Form1Test : public ::testing::Test {
     void answerFileDialog(std::optional<std::string> path) { nextFile_ = std::move(path); }
     // Presses "Open..." with the dialog answering `path`.
     void openThroughDialog(const std::string& path);
-    std::string text(win32::ControlId id) const;
-    bool enabled(win32::ControlId id) const;
-    std::string cell(win32::ControlId list, int row, int column) const;
-    int activePage(win32::ControlId tabs) const;
+    std::string text(std::string_view id) const;
+    bool enabled(std::string_view id) const;
+    std::string cell(std::string_view list, int row, int column) const;
+    int activePage(std::string_view tabs) const;
     // The control's place in its parent's client area.
-    RECT placeOf(win32::ControlId id) const;
+    RECT placeOf(std::string_view id) const;
 
     testsupport::TempDir folder_;
     win32::Form1Window window_;

@@ -12,32 +12,46 @@
 #include <cstdlib>
 #include <cwchar>
 #include <functional>
+#include <map>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "character_file_builder.h"
+#include "form1_expected.h"
 #include "form1_fixture.h"
 #include "temp_dir.h"
 #include "user_input.h"
 #include "win32/dialogs.h"
+#include "win32/list_view.h"
 #include "win32/simple_controls.h"
+#include "win32/spin_edit.h"
 #include "win32/text.h"
 
 namespace win32test {
 namespace {
 
 using namespace win32;
+using editor::ControlKind;
 
-std::vector<std::string> listBoxLines(HWND list) {
-    std::vector<std::string> lines;
-    const auto count = ::SendMessageW(list, LB_GETCOUNT, 0, 0);
+// The items of a list box or of a drop-down list's list, through its messages
+// for the count, an item's length and its text.
+struct ItemMessages {
+    UINT count, length, text;
+};
+constexpr ItemMessages kListBoxItems{LB_GETCOUNT, LB_GETTEXTLEN, LB_GETTEXT};
+constexpr ItemMessages kComboBoxItems{CB_GETCOUNT, CB_GETLBTEXTLEN, CB_GETLBTEXT};
+
+std::vector<std::string> itemsOf(HWND list, const ItemMessages& messages) {
+    std::vector<std::string> items;
+    const auto count = ::SendMessageW(list, messages.count, 0, 0);
     for (LRESULT i = 0; i < count; ++i) {
-        std::wstring line(static_cast<std::size_t>(::SendMessageW(list, LB_GETTEXTLEN, i, 0)),
+        std::wstring item(static_cast<std::size_t>(::SendMessageW(list, messages.length, i, 0)),
                           L'\0');
-        ::SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(line.data()));
-        lines.push_back(narrow(line));
+        ::SendMessageW(list, messages.text, i, reinterpret_cast<LPARAM>(item.data()));
+        items.push_back(narrow(item));
     }
-    return lines;
+    return items;
 }
 
 LOGFONTW fontOf(HWND hwnd) {
@@ -53,7 +67,6 @@ TEST_F(Form1Test, FrameIsAFixedDialogFrameOfTheCaptionedSizeCentredOnTheScreen) 
     ::GetClientRect(dialog(), &client);
     EXPECT_EQ(client.right, 371);
     EXPECT_EQ(client.bottom, 252);
-    EXPECT_EQ(text(ControlId{}), "");  // no child without an id
     wchar_t caption[64];
     ::GetWindowTextW(dialog(), caption, 64);
     EXPECT_STREQ(caption, L"Duskmarrow - Editor v1.5 (beta)");
@@ -63,8 +76,9 @@ TEST_F(Form1Test, FrameIsAFixedDialogFrameOfTheCaptionedSizeCentredOnTheScreen) 
     EXPECT_TRUE(::GetWindowLongPtrW(dialog(), GWL_EXSTYLE) & WS_EX_DLGMODALFRAME);
     HMENU menu = ::GetSystemMenu(dialog(), FALSE);
     EXPECT_NE(::GetMenuState(menu, SC_CLOSE, MF_BYCOMMAND), 0xFFFFFFFFu);
-    for (UINT command : {SC_MAXIMIZE, SC_MINIMIZE, SC_SIZE})
+    for (UINT command : {SC_MAXIMIZE, SC_MINIMIZE, SC_SIZE}) {
         EXPECT_EQ(::GetMenuState(menu, command, MF_BYCOMMAND), 0xFFFFFFFFu) << command;
+    }
 
     RECT frame;
     ::GetWindowRect(dialog(), &frame);
@@ -86,158 +100,179 @@ TEST_F(Form1Test, AMaximiseRequestLeavesTheWindowAsItIs) {
     EXPECT_TRUE(::EqualRect(&before, &after));
 }
 
-enum class Fit {
-    Exact,
-    Height,  // a drop-down list's height follows its font
-    Width,   // a label grows to its text
-};
-struct ExpectedPlace {
-    ControlId id;
-    Place place;
-    Fit fit = Fit::Exact;
+const std::map<ControlKind, std::wstring> kWindowClass = {
+    {ControlKind::PageControl, WC_TABCONTROLW},
+    {ControlKind::TabSheet, L"DuskmarrowContainer"},
+    {ControlKind::Button, WC_BUTTONW},
+    {ControlKind::Label, WC_STATICW},
+    {ControlKind::Edit, WC_EDITW},
+    {ControlKind::ComboBox, WC_COMBOBOXW},
+    {ControlKind::ListView, WC_LISTVIEWW},
+    {ControlKind::SpinEdit, WC_EDITW},
+    {ControlKind::ListBox, WC_LISTBOXW},
+    {ControlKind::GroupBox, WC_BUTTONW},
+    {ControlKind::Panel, L"DuskmarrowPanel"},
+    {ControlKind::Picture, L"DuskmarrowPicture"},
+    {ControlKind::Bevel, WC_STATICW},
 };
 
-TEST_F(Form1Test, EveryControlHasItsPlaceAndSizeAtNinetySixDpi) {
-    const ExpectedPlace places[] = {
-        {kPageControl1, {9, 8, 352, 208}},
-        {kButton2, {10, 223, 75, 23}},
-        {kUpdate1, {88, 223, 75, 23}},
-        {kPanel1, {10, 11, 123, 103}},
-        {kImage1, {1, 1, 121, 101}},
-        {kLabel1, {177, 31, 120, 26}, Fit::Width},
-        {kLabel2, {184, 69, 108, 13}, Fit::Width},
-        {kBevel1, {5, 136, 332, 2}},
-        {kGroupBox1, {10, 7, 133, 53}},
-        {kButton1, {10, 20, 75, 23}},
-        {kLabel5, {10, 71, 31, 13}, Fit::Width},
-        {kEdit2, {56, 68, 88, 21}},
-        {kLabel6, {10, 100, 28, 13}, Fit::Width},
-        {kComboBox2, {56, 96, 88, 21}, Fit::Height},
-        {kLabel7, {10, 128, 38, 13}, Fit::Width},
-        {kComboBox3, {56, 124, 88, 21}, Fit::Height},
-        {kLabel3, {10, 158, 24, 13}, Fit::Width},
-        {kComboBox4, {56, 152, 88, 21}, Fit::Height},
-        {kPageControl2, {152, 7, 185, 166}},
-        {kListView1, {6, 6, 165, 95}},
-        {kSpinEdit1, {5, 110, 90, 21}},
-        {kButton3, {98, 108, 75, 23}},
-        {kListView2, {6, 6, 165, 95}},
-        {kSpinEdit2, {5, 110, 90, 21}},
-        {kButton4, {98, 108, 75, 23}},
-        {kListBox1, {10, 11, 271, 116}},
-        {kImage2, {296, 12, 32, 32}},
-    };
-    for (const auto& [id, place, fit] : places) {
-        const RECT rect = placeOf(id);
-        EXPECT_EQ(rect.left, place.left) << id;
-        EXPECT_EQ(rect.top, place.top) << id;
-        if (fit == Fit::Width) {
-            EXPECT_GE(rect.right - rect.left, place.width) << id;
+std::wstring classOf(HWND hwnd) {
+    wchar_t name[64] = {};
+    ::GetClassNameW(hwnd, name, 64);
+    return name;
+}
+
+std::string tabCaption(HWND tabs, int index) {
+    wchar_t caption[64] = {};
+    TCITEMW item{};
+    item.mask = TCIF_TEXT;
+    item.pszText = caption;
+    item.cchTextMax = 64;
+    ::SendMessageW(tabs, TCM_GETITEMW, index, reinterpret_cast<LPARAM>(&item));
+    return narrow(caption);
+}
+
+// A page's window stands beside its tabs, as the dialog manager needs it; its
+// caption is its tab's.
+void expectPage(HWND page, HWND tabs, const formexpect::ExpectedControl& c, int index) {
+    EXPECT_EQ(::GetParent(page), ::GetParent(tabs));
+    EXPECT_EQ(tabCaption(tabs, index), c.text);
+}
+
+TEST_F(Form1Test, EveryControlHasItsKindParentTextPlaceStartingStateAndLimit) {
+    std::map<std::string, int> pages;  // the pages seen so far of each page control
+    for (const auto& c : formexpect::form1().controls) {
+        SCOPED_TRACE(c.name);
+        HWND control = at(c.name);
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(classOf(control), kWindowClass.at(c.kind));
+        if (c.kind == ControlKind::TabSheet) {
+            expectPage(control, at(c.parent), c, pages[c.parent]++);
+            continue;
+        }
+        EXPECT_EQ(::GetParent(control), at(c.parent));
+        EXPECT_TRUE(formexpect::textMatches(c.text, text(c.name))) << text(c.name);
+        const RECT rect = placeOf(c.name);
+        EXPECT_EQ(rect.left, c.place.left);
+        EXPECT_EQ(rect.top, c.place.top);
+        // A label grows to its text; a drop-down list's height follows its font.
+        if (c.kind == ControlKind::Label) {
+            EXPECT_GE(rect.right - rect.left, c.place.width);
         } else {
-            EXPECT_EQ(rect.right - rect.left, place.width) << id;
+            EXPECT_EQ(rect.right - rect.left, c.place.width);
         }
-        if (fit != Fit::Height) {
-            EXPECT_EQ(rect.bottom - rect.top, place.height) << id;
+        if (c.kind != ControlKind::ComboBox) {
+            EXPECT_EQ(rect.bottom - rect.top, c.place.height);
         }
+        EXPECT_EQ(enabled(c.name), c.enabled);
+        if (c.maxLength > 0) {
+            EXPECT_EQ(::SendMessageW(control, EM_GETLIMITTEXT, 0, 0), c.maxLength);
+        }
+    }
+    EXPECT_EQ(activePage("PageControl1"), 0);
+    EXPECT_TRUE(::IsWindowVisible(at("TabSheet1")));
+    EXPECT_FALSE(::IsWindowVisible(at("TabSheet2")));
+    EXPECT_EQ(activePage("PageControl2"), 0);
+}
+
+TEST_F(Form1Test, ListsHoldTheirItemsAndColumnsAndChoicesShowNone) {
+    const auto& expected = formexpect::form1();
+    for (const auto& [name, items] : expected.items) {
+        SCOPED_TRACE(name);
+        HWND list = at(name);
+        std::vector<std::string> shown;
+        switch (expected.control(name).kind) {
+            case ControlKind::ComboBox:
+                shown = itemsOf(list, kComboBoxItems);
+                EXPECT_EQ(::SendMessageW(list, CB_GETCURSEL, 0, 0), CB_ERR);
+                EXPECT_EQ(::GetWindowLongPtrW(list, GWL_STYLE) & 0x3, CBS_DROPDOWNLIST);
+                break;
+            case ControlKind::ListView:
+                for (int row = 0; row < ::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0); ++row) {
+                    shown.push_back(cell(name, row, 0));
+                    EXPECT_FALSE(window_.listView(name).value(row)) << row;
+                }
+                break;
+            default:
+                shown = itemsOf(list, kListBoxItems);
+        }
+        ASSERT_EQ(shown.size(), items.size());
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            EXPECT_TRUE(formexpect::textMatches(items[i], shown[i])) << i << ": " << shown[i];
+        }
+    }
+    for (const auto& [name, columns] : expected.columns) {
+        SCOPED_TRACE(name);
+        HWND header = reinterpret_cast<HWND>(::SendMessageW(at(name), LVM_GETHEADER, 0, 0));
+        ASSERT_EQ(::SendMessageW(header, HDM_GETITEMCOUNT, 0, 0),
+                  static_cast<LRESULT>(columns.size()));
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            wchar_t caption[32] = {};
+            LVCOLUMNW column{};
+            column.mask = LVCF_TEXT;
+            column.pszText = caption;
+            column.cchTextMax = 32;
+            ::SendMessageW(at(name), LVM_GETCOLUMNW, i, reinterpret_cast<LPARAM>(&column));
+            EXPECT_EQ(narrow(caption), columns[i].caption) << i;
+            EXPECT_EQ(::SendMessageW(at(name), LVM_GETCOLUMNWIDTH, i, 0), columns[i].width) << i;
+        }
+    }
+    for (const auto& [name, height] : expected.itemHeights) {
+        const bool choice = expected.control(name).kind == ControlKind::ComboBox;
+        EXPECT_EQ(::SendMessageW(at(name), choice ? CB_GETITEMHEIGHT : LB_GETITEMHEIGHT, 0, 0),
+                  height)
+            << name;
+    }
+}
+
+TEST_F(Form1Test, FieldsHaveTheirBoundsAndReadOnlyState) {
+    const auto& expected = formexpect::form1();
+    for (const auto& [name, bound] : expected.maxValues) {
+        EXPECT_EQ(window_.spinEdit(name).maxValue(), bound) << name;
+    }
+    for (const std::string& name : expected.readOnly) {
+        EXPECT_TRUE(::GetWindowLongPtrW(at(name), GWL_STYLE) & ES_READONLY) << name;
     }
 }
 
 TEST_F(Form1Test, TheWindowsFontIsMsSansSerifAtHeightMinusElevenAndLabel1IsBold) {
-    for (ControlId id : {kButton2, kEdit2, kComboBox2, kListView1, kSpinEdit1, kListBox1}) {
+    for (std::string_view id :
+         {"Button2", "Edit2", "ComboBox2", "ListView1", "SpinEdit1", "ListBox1"}) {
         const LOGFONTW font = fontOf(at(id));
         EXPECT_EQ(font.lfHeight, -11) << id;
         EXPECT_STREQ(font.lfFaceName, L"MS Sans Serif") << id;
         EXPECT_LT(font.lfWeight, FW_BOLD) << id;
     }
-    EXPECT_EQ(fontOf(at(kLabel1)).lfWeight, FW_BOLD);
+    EXPECT_EQ(fontOf(at("Label1")).lfWeight, FW_BOLD);
     // The face the system really took: the prefix has the font.
-    HDC dc = ::GetDC(at(kButton2));
-    HGDIOBJ old =
-        ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageW(at(kButton2), WM_GETFONT, 0, 0)));
+    HDC dc = ::GetDC(at("Button2"));
+    HGDIOBJ old = ::SelectObject(
+        dc, reinterpret_cast<HFONT>(::SendMessageW(at("Button2"), WM_GETFONT, 0, 0)));
     wchar_t face[LF_FACESIZE] = {};
     ::GetTextFaceW(dc, LF_FACESIZE, face);
     ::SelectObject(dc, old);
-    ::ReleaseDC(at(kButton2), dc);
+    ::ReleaseDC(at("Button2"), dc);
     EXPECT_STREQ(face, L"MS Sans Serif");
-    EXPECT_EQ(text(kLabel1), "Duskmarrow - Savegame\n           Editor");
+    EXPECT_EQ(text("Label1"), "Duskmarrow - Savegame\n           Editor");
 }
 
-TEST_F(Form1Test, StartsWithTheControlsInTheirStartingStates) {
-    EXPECT_EQ(activePage(kPageControl1), 0);
-    EXPECT_TRUE(::IsWindowVisible(at(kTabSheet1)));
-    EXPECT_FALSE(::IsWindowVisible(at(kTabSheet2)));
-    EXPECT_EQ(activePage(kPageControl2), 0);
-    EXPECT_TRUE(enabled(kButton2));
-    EXPECT_FALSE(enabled(kUpdate1));
-    EXPECT_TRUE(enabled(kButton1));
-    for (ControlId id : {kComboBox2, kComboBox3, kComboBox4}) {
-        EXPECT_FALSE(enabled(id)) << id;
-        EXPECT_EQ(::SendMessageW(at(id), CB_GETCURSEL, 0, 0), CB_ERR) << id;
-    }
-    EXPECT_EQ(::SendMessageW(at(kComboBox2), CB_GETCOUNT, 0, 0), 5);
-    for (ControlId id : {kComboBox2, kComboBox3, kComboBox4}) {
-        EXPECT_EQ(::SendMessageW(at(id), CB_GETITEMHEIGHT, 0, 0), 13) << id;
-        EXPECT_EQ(::GetWindowLongPtrW(at(id), GWL_STYLE) & 0x3, CBS_DROPDOWNLIST) << id;
-    }
-    EXPECT_EQ(::SendMessageW(at(kListBox1), LB_GETITEMHEIGHT, 0, 0), 13);
-    EXPECT_EQ(text(kEdit2), "");
-    EXPECT_TRUE(::GetWindowLongPtrW(at(kEdit2), GWL_STYLE) & ES_READONLY);
-    EXPECT_EQ(::SendMessageW(at(kEdit2), EM_GETLIMITTEXT, 0, 0), 15);
-    for (ControlId id : {kSpinEdit1, kSpinEdit2}) {
-        EXPECT_EQ(text(id), "0") << id;
-        EXPECT_FALSE(enabled(id)) << id;
-    }
-    EXPECT_FALSE(enabled(kButton3));
-    EXPECT_FALSE(enabled(kButton4));
-    EXPECT_EQ(::SendMessageW(at(kListView1), LVM_GETITEMCOUNT, 0, 0), 13);
-    EXPECT_EQ(cell(kListView1, 0, 0), "Level");
-    EXPECT_EQ(cell(kListView1, 12, 0), "Skill Points");
-    EXPECT_EQ(cell(kListView1, 0, 1), "");
-    EXPECT_EQ(::SendMessageW(at(kListView2), LVM_GETITEMCOUNT, 0, 0), 30);
-    EXPECT_EQ(cell(kListView2, 0, 0), "");
-    const auto lines = listBoxLines(at(kListBox1));
-    ASSERT_EQ(lines.size(), 13u);
-    EXPECT_EQ(lines[0], "Duskmarrow - Savegame Editor v1.5(beta)");
-    EXPECT_EQ(lines[3], "The Authors of this program is by no means ");
-    EXPECT_EQ(text(kGroupBox1), "Savegame:");
-    EXPECT_EQ(text(kPanel1), "Panel1");
-}
-
-TEST_F(Form1Test, ReportListsHaveTheirColumnsGridAndWholeRowSelectionAndNoEditing) {
-    struct Columns {
-        ControlId id;
-        const wchar_t* first;
-        int firstWidth;
-        int secondWidth;
-    };
-    for (const auto& [id, first, firstWidth, secondWidth] :
-         {Columns{kListView1, L"Attributes:", 75, 76}, Columns{kListView2, L"Skills:", 100, 51}}) {
-        HWND list = at(id);
+TEST_F(Form1Test, ReportListsHaveGridLinesAndWholeRowSelectionAndNoEditing) {
+    for (const char* name : {"ListView1", "ListView2"}) {
+        HWND list = at(name);
         const auto style = ::GetWindowLongPtrW(list, GWL_STYLE);
-        EXPECT_EQ(style & LVS_TYPEMASK, LVS_REPORT) << id;
-        EXPECT_TRUE(style & LVS_SINGLESEL) << id;
-        EXPECT_TRUE(style & LVS_NOSORTHEADER) << id;
-        EXPECT_FALSE(style & (LVS_SHOWSELALWAYS | LVS_EDITLABELS)) << id;
+        EXPECT_EQ(style & LVS_TYPEMASK, LVS_REPORT) << name;
+        EXPECT_TRUE(style & LVS_SINGLESEL) << name;
+        EXPECT_TRUE(style & LVS_NOSORTHEADER) << name;
+        EXPECT_FALSE(style & (LVS_SHOWSELALWAYS | LVS_EDITLABELS)) << name;
         const auto extended = ::SendMessageW(list, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0);
-        EXPECT_TRUE(extended & LVS_EX_GRIDLINES) << id;
-        EXPECT_TRUE(extended & LVS_EX_FULLROWSELECT) << id;
-        EXPECT_EQ(::SendMessageW(list, LVM_GETCOLUMNWIDTH, 0, 0), firstWidth) << id;
-        EXPECT_EQ(::SendMessageW(list, LVM_GETCOLUMNWIDTH, 1, 0), secondWidth) << id;
-        wchar_t caption[32] = {};
-        LVCOLUMNW column{};
-        column.mask = LVCF_TEXT;
-        column.pszText = caption;
-        column.cchTextMax = 32;
-        ::SendMessageW(list, LVM_GETCOLUMNW, 0, reinterpret_cast<LPARAM>(&column));
-        EXPECT_STREQ(caption, first) << id;
-        ::SendMessageW(list, LVM_GETCOLUMNW, 1, reinterpret_cast<LPARAM>(&column));
-        EXPECT_STREQ(caption, L"Points:") << id;
+        EXPECT_TRUE(extended & LVS_EX_GRIDLINES) << name;
+        EXPECT_TRUE(extended & LVS_EX_FULLROWSELECT) << name;
     }
 }
 
 TEST_F(Form1Test, AHeaderTakesNeitherADragOfItsDividerNorADoubleClickOnIt) {
-    clickTab(at(kPageControl1), 1);
-    HWND list = at(kListView1);
+    clickTab(at("PageControl1"), 1);
+    HWND list = at("ListView1");
     HWND header = reinterpret_cast<HWND>(::SendMessageW(list, LVM_GETHEADER, 0, 0));
     RECT first{};
     ::SendMessageW(header, HDM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&first));
@@ -278,21 +313,21 @@ std::wstring accessibleName(HWND control) {
 // which Windows names by their labels too (not checked here).
 TEST_F(Form1Test, TheSystemsAccessibilityNamesTheFieldByItsLabel) {
     ::CoInitialize(nullptr);
-    EXPECT_EQ(accessibleName(at(kEdit2)), L"Name:");
-    EXPECT_EQ(accessibleName(at(kButton2)), L"Close");
-    EXPECT_EQ(accessibleName(at(kButton1)), L"Open...");
+    EXPECT_EQ(accessibleName(at("Edit2")), L"Name:");
+    EXPECT_EQ(accessibleName(at("Button2")), L"Close");
+    EXPECT_EQ(accessibleName(at("Button1")), L"Open...");
     ::CoUninitialize();
 }
 
 TEST_F(Form1Test, AClickOnATabShowsItsPageAndHidesTheOthers) {
-    clickTab(at(kPageControl1), 2);
-    EXPECT_EQ(activePage(kPageControl1), 2);
-    EXPECT_TRUE(::IsWindowVisible(at(kListBox1)));
-    EXPECT_FALSE(::IsWindowVisible(at(kTabSheet1)));
-    clickTab(at(kPageControl1), 1);
-    clickTab(at(kPageControl2), 1);
-    EXPECT_TRUE(::IsWindowVisible(at(kListView2)));
-    EXPECT_FALSE(::IsWindowVisible(at(kListView1)));
+    clickTab(at("PageControl1"), 2);
+    EXPECT_EQ(activePage("PageControl1"), 2);
+    EXPECT_TRUE(::IsWindowVisible(at("ListBox1")));
+    EXPECT_FALSE(::IsWindowVisible(at("TabSheet1")));
+    clickTab(at("PageControl1"), 1);
+    clickTab(at("PageControl2"), 1);
+    EXPECT_TRUE(::IsWindowVisible(at("ListView2")));
+    EXPECT_FALSE(::IsWindowVisible(at("ListView1")));
 }
 
 class OpenedForm1Test : public Form1Test {
@@ -307,7 +342,7 @@ class OpenedForm1Test : public Form1Test {
                     .strength(42)
                     .energy(0)
                     .skill(0, 7)
-                    .writeTo(folder_.file("aldric.d2s"));
+                    .writeTo(folder_.file("aldric.chr"));
         openThroughDialog(file_);
         ASSERT_TRUE(errors_.empty()) << errors_.front().text;
     }
@@ -317,120 +352,120 @@ class OpenedForm1Test : public Form1Test {
 
 TEST_F(OpenedForm1Test, OpenShowsTheCharacterInTheRealControls) {
     EXPECT_EQ(fileDialogs_, 1);
-    EXPECT_EQ(text(kEdit2), "Aldric");
-    EXPECT_EQ(::SendMessageW(at(kComboBox2), CB_GETCURSEL, 0, 0), 1);
-    EXPECT_EQ(::SendMessageW(at(kComboBox3), CB_GETCURSEL, 0, 0), 1);
-    EXPECT_EQ(::SendMessageW(at(kComboBox4), CB_GETCURSEL, 0, 0), 1);
-    EXPECT_EQ(cell(kListView1, 0, 1), "12");
-    EXPECT_EQ(cell(kListView1, 2, 1), "42");
-    EXPECT_EQ(cell(kListView2, 0, 0), "Fire Bolt");
-    EXPECT_EQ(cell(kListView2, 0, 1), "7");
-    EXPECT_FALSE(enabled(kUpdate1));
-    EXPECT_TRUE(enabled(kComboBox2));
+    EXPECT_EQ(text("Edit2"), "Aldric");
+    EXPECT_EQ(::SendMessageW(at("ComboBox2"), CB_GETCURSEL, 0, 0), 1);
+    EXPECT_EQ(::SendMessageW(at("ComboBox3"), CB_GETCURSEL, 0, 0), 1);
+    EXPECT_EQ(::SendMessageW(at("ComboBox4"), CB_GETCURSEL, 0, 0), 1);
+    EXPECT_EQ(cell("ListView1", 0, 1), "12");
+    EXPECT_EQ(cell("ListView1", 2, 1), "42");
+    EXPECT_EQ(cell("ListView2", 0, 0), "Fire Bolt");
+    EXPECT_EQ(cell("ListView2", 0, 1), "7");
+    EXPECT_FALSE(enabled("Update1"));
+    EXPECT_TRUE(enabled("ComboBox2"));
 }
 
 TEST_F(OpenedForm1Test, AClickOnARowTakesItsValueIntoTheFieldWithTheRowsBound) {
-    clickTab(at(kPageControl2), 0);
-    clickRow(at(kListView1), 2);
-    EXPECT_EQ(text(kSpinEdit1), "42");
-    EXPECT_TRUE(enabled(kSpinEdit1));
-    EXPECT_TRUE(enabled(kButton3));
-    clickRow(at(kListView1), 3);  // "Energy" shows "0", as the field does since the open
-    EXPECT_EQ(text(kSpinEdit1), "0");
-    EXPECT_TRUE(enabled(kButton3));  // stays as "Strength" left it
+    clickTab(at("PageControl2"), 0);
+    clickRow(at("ListView1"), 2);
+    EXPECT_EQ(text("SpinEdit1"), "42");
+    EXPECT_TRUE(enabled("SpinEdit1"));
+    EXPECT_TRUE(enabled("Button3"));
+    clickRow(at("ListView1"), 3);  // "Energy" shows "0", as the field does since the open
+    EXPECT_EQ(text("SpinEdit1"), "0");
+    EXPECT_TRUE(enabled("Button3"));  // stays as "Strength" left it
 }
 
 TEST_F(OpenedForm1Test, KeysInTheFieldAreFilteredSteppedAndBroughtIntoRangeAtFocusLoss) {
-    clickRow(at(kListView1), 0);  // "Level": at most 255
-    HWND field = at(kSpinEdit1);
+    clickRow(at("ListView1"), 0);  // "Level": at most 255
+    HWND field = at("SpinEdit1");
     ::SetFocus(field);
     ::SendMessageW(field, EM_SETSEL, 0, -1);
     typeText(dialog(), L"3a0x0");
-    EXPECT_EQ(text(kSpinEdit1), "300");
+    EXPECT_EQ(text("SpinEdit1"), "300");
     pressKey(dialog(), VK_UP);
-    EXPECT_EQ(text(kSpinEdit1), "255");
+    EXPECT_EQ(text("SpinEdit1"), "255");
     pressKey(dialog(), VK_DOWN);
-    EXPECT_EQ(text(kSpinEdit1), "254");
+    EXPECT_EQ(text("SpinEdit1"), "254");
     ::SendMessageW(field, EM_SETSEL, 0, -1);
     typeText(dialog(), L"+-9");
-    EXPECT_EQ(text(kSpinEdit1), "+-9");
+    EXPECT_EQ(text("SpinEdit1"), "+-9");
     pressKey(dialog(), VK_UP);  // not a whole number: stepped from 0
-    EXPECT_EQ(text(kSpinEdit1), "1");
+    EXPECT_EQ(text("SpinEdit1"), "1");
     ::SendMessageW(field, EM_SETSEL, 0, -1);
     typeText(dialog(), L"-5");
-    ::SendMessageW(at(kButton3), BM_CLICK, 0, 0);  // the focus leaves first
+    ::SendMessageW(at("Button3"), BM_CLICK, 0, 0);  // the focus leaves first
     pump();
-    EXPECT_EQ(cell(kListView1, 0, 1), "0");
-    EXPECT_TRUE(enabled(kUpdate1));
+    EXPECT_EQ(cell("ListView1", 0, 1), "0");
+    EXPECT_TRUE(enabled("Update1"));
 }
 
 TEST_F(OpenedForm1Test, TheFieldTakesAtMostItsLengthOfTypedCharacters) {
-    clickRow(at(kListView1), 2);
-    ::SetFocus(at(kSpinEdit1));
-    ::SendMessageW(at(kSpinEdit1), EM_SETSEL, 0, -1);
+    clickRow(at("ListView1"), 2);
+    ::SetFocus(at("SpinEdit1"));
+    ::SendMessageW(at("SpinEdit1"), EM_SETSEL, 0, -1);
     typeText(dialog(), L"12345678901");
-    EXPECT_EQ(text(kSpinEdit1), "123456789");
+    EXPECT_EQ(text("SpinEdit1"), "123456789");
 }
 
 TEST_F(OpenedForm1Test, TheSpinButtonsUpperLeftHalfStepsUpAndItsLowerRightHalfDown) {
-    clickRow(at(kListView1), 2);
-    HWND button = window_.control(kSpinEdit1) ? ::GetWindow(at(kSpinEdit1), GW_CHILD) : nullptr;
+    clickRow(at("ListView1"), 2);
+    HWND button = window_.control("SpinEdit1") ? ::GetWindow(at("SpinEdit1"), GW_CHILD) : nullptr;
     ASSERT_NE(button, nullptr);
     RECT client;
     ::GetClientRect(button, &client);
     clickAt(button, {1, 1});
-    EXPECT_EQ(text(kSpinEdit1), "43");
+    EXPECT_EQ(text("SpinEdit1"), "43");
     clickAt(button, {client.right - 2, client.bottom - 2});
     clickAt(button, {client.right - 2, client.bottom - 2});
-    EXPECT_EQ(text(kSpinEdit1), "41");
+    EXPECT_EQ(text("SpinEdit1"), "41");
 }
 
 // Held, the button repeats on the window's timer (400 ms, then every 100 ms),
 // and stops when let go.
 TEST_F(OpenedForm1Test, TheSpinButtonHeldDownRepeatsUntilItIsLetGo) {
-    clickRow(at(kListView1), 2);  // 42
-    HWND button = ::GetWindow(at(kSpinEdit1), GW_CHILD);
+    clickRow(at("ListView1"), 2);  // 42
+    HWND button = ::GetWindow(at("SpinEdit1"), GW_CHILD);
     ::SendMessageW(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(1, 1));
     win32test::pump(dialog(), std::chrono::milliseconds(200));
-    EXPECT_EQ(text(kSpinEdit1), "43") << "no repeat before 400 ms";
+    EXPECT_EQ(text("SpinEdit1"), "43") << "no repeat before 400 ms";
     win32test::pump(dialog(), std::chrono::milliseconds(600));
     ::SendMessageW(button, WM_LBUTTONUP, 0, MAKELPARAM(1, 1));
-    const int held = std::stoi(text(kSpinEdit1));
+    const int held = std::stoi(text("SpinEdit1"));
     EXPECT_GE(held, 45) << "repeats after 400 ms and then every 100 ms";
     win32test::pump(dialog(), std::chrono::milliseconds(300));
-    EXPECT_EQ(std::stoi(text(kSpinEdit1)), held) << "no step once let go";
+    EXPECT_EQ(std::stoi(text("SpinEdit1")), held) << "no step once let go";
 }
 
 TEST_F(OpenedForm1Test, SpaceOnTheFocusedRowIsAClickOnIt) {
-    clickRow(at(kListView1), 2);
-    ::SetFocus(at(kListView1));
+    clickRow(at("ListView1"), 2);
+    ::SetFocus(at("ListView1"));
     pressKey(dialog(), VK_DOWN);  // moves the selection: "Energy" current, not loaded
-    EXPECT_EQ(text(kSpinEdit1), "42");
+    EXPECT_EQ(text("SpinEdit1"), "42");
     pressKey(dialog(), VK_SPACE);
-    EXPECT_EQ(text(kSpinEdit1), "0");
+    EXPECT_EQ(text("SpinEdit1"), "0");
 }
 
 TEST_F(OpenedForm1Test, APickInADropDownListRenamesTheSkillsAndEnablesSaveAll) {
-    pickItem(at(kComboBox2), 3);
-    EXPECT_EQ(::SendMessageW(at(kComboBox2), CB_GETCURSEL, 0, 0), 3);
-    EXPECT_EQ(cell(kListView2, 0, 0), "Sacrifice");
-    EXPECT_EQ(cell(kListView2, 29, 0), "Salvation");
-    EXPECT_EQ(cell(kListView2, 0, 1), "7");
-    EXPECT_TRUE(enabled(kUpdate1));
+    pickItem(at("ComboBox2"), 3);
+    EXPECT_EQ(::SendMessageW(at("ComboBox2"), CB_GETCURSEL, 0, 0), 3);
+    EXPECT_EQ(cell("ListView2", 0, 0), "Sacrifice");
+    EXPECT_EQ(cell("ListView2", 29, 0), "Salvation");
+    EXPECT_EQ(cell("ListView2", 0, 1), "7");
+    EXPECT_TRUE(enabled("Update1"));
 }
 
 TEST_F(OpenedForm1Test, SetAndSaveAllWriteTheEditIntoTheFile) {
-    clickRow(at(kListView1), 2);
-    ::SetFocus(at(kSpinEdit1));
-    ::SendMessageW(at(kSpinEdit1), EM_SETSEL, 0, -1);
+    clickRow(at("ListView1"), 2);
+    ::SetFocus(at("SpinEdit1"));
+    ::SendMessageW(at("SpinEdit1"), EM_SETSEL, 0, -1);
     typeText(dialog(), L"77");
-    ::SendMessageW(at(kButton3), BM_CLICK, 0, 0);
+    ::SendMessageW(at("Button3"), BM_CLICK, 0, 0);
     pump();
-    ASSERT_TRUE(enabled(kUpdate1));
-    ::SendMessageW(at(kUpdate1), BM_CLICK, 0, 0);
+    ASSERT_TRUE(enabled("Update1"));
+    ::SendMessageW(at("Update1"), BM_CLICK, 0, 0);
     pump();
     ASSERT_TRUE(errors_.empty()) << errors_.front().text;
-    EXPECT_FALSE(enabled(kUpdate1));
+    EXPECT_FALSE(enabled("Update1"));
     const auto expected = testsupport::CharacterFileBuilder()
                               .name("Aldric")
                               .classByte(1)
@@ -445,25 +480,24 @@ TEST_F(OpenedForm1Test, SetAndSaveAllWriteTheEditIntoTheFile) {
 }
 
 TEST_F(OpenedForm1Test, TabAndShiftTabFollowTheFocusOrder) {
-    clickTab(at(kPageControl2), 0);
-    clickRow(at(kListView1), 2);  // SpinEdit1 and Set enabled
-    pickItem(at(kComboBox4), 0);  // Save All enabled
-    ::SetFocus(at(kButton2));
-    const ControlId order[] = {kButton2,   kPageControl1, kComboBox2, kComboBox3, kButton1,
-                               kEdit2,     kPageControl2, kListView1, kSpinEdit1, kButton3,
-                               kComboBox4, kUpdate1,      kButton2};
+    clickTab(at("PageControl2"), 0);
+    clickRow(at("ListView1"), 2);  // SpinEdit1 and Set enabled
+    pickItem(at("ComboBox4"), 0);  // Save All enabled
+    ::SetFocus(at("Button2"));
+    std::vector<std::string> order = formexpect::tabChain(1, 0);
+    order.push_back(order.front());
     for (std::size_t i = 1; i < std::size(order); ++i) {
         pressKey(dialog(), VK_TAB);
-        EXPECT_EQ(::GetDlgCtrlID(::GetFocus()), order[i]) << "after " << order[i - 1];
+        EXPECT_EQ(::GetDlgCtrlID(::GetFocus()), controlId(order[i])) << "after " << order[i - 1];
     }
     for (std::size_t i = std::size(order) - 1; i > 0; --i) {
         pressKey(dialog(), VK_TAB, true);
-        EXPECT_EQ(::GetDlgCtrlID(::GetFocus()), order[i - 1]) << "before " << order[i];
+        EXPECT_EQ(::GetDlgCtrlID(::GetFocus()), controlId(order[i - 1])) << "before " << order[i];
     }
 }
 
 TEST_F(Form1Test, AFailedOpenShowsTheErrorBoxWithTheProgramsNameAndTheFullStop) {
-    openThroughDialog(folder_.file("missing.d2s"));
+    openThroughDialog(folder_.file("missing.chr"));
     ASSERT_EQ(errors_.size(), 1u);
     EXPECT_EQ(errors_[0].caption, "duskmarrow-editor");
     EXPECT_EQ(errors_[0].text, "Datei nicht gefunden.");
@@ -472,10 +506,10 @@ TEST_F(Form1Test, AFailedOpenShowsTheErrorBoxWithTheProgramsNameAndTheFullStop) 
 TEST_F(Form1Test, ACancelledFileDialogChangesNothing) {
     openThroughDialog("");
     answerFileDialog(std::nullopt);
-    ::SendMessageW(at(kButton1), BM_CLICK, 0, 0);
+    ::SendMessageW(at("Button1"), BM_CLICK, 0, 0);
     pump();
     EXPECT_EQ(fileDialogs_, 2);
-    EXPECT_FALSE(enabled(kComboBox3));
+    EXPECT_FALSE(enabled("ComboBox3"));
 }
 
 // A dialog of the system's that `owner` opened, once it is there.
@@ -525,8 +559,8 @@ TEST_F(Form1Test, TheRealFileDialogTakesAMissingNameAndTheRealBoxShowsTheFailure
     window_.form().setErrorBox([this](const std::string& caption, const std::string& text) {
         win32::showErrorBox(dialog(), caption, text);
     });
-    const std::wstring missing = widen(folder_.file("nobody.d2s"));
-    clickTab(at(kPageControl1), 1);
+    const std::wstring missing = widen(folder_.file("nobody.chr"));
+    clickTab(at("PageControl1"), 1);
     RealDialogs seen;
     std::thread user([&] {
         HWND files = waitForDialog(dialog());
@@ -556,7 +590,7 @@ TEST_F(Form1Test, TheRealFileDialogTakesAMissingNameAndTheRealBoxShowsTheFailure
         }
         ::SendMessageW(box, WM_COMMAND, IDOK, 0);
     });
-    ::SendMessageW(at(kButton1), BM_CLICK, 0, 0);
+    ::SendMessageW(at("Button1"), BM_CLICK, 0, 0);
     user.join();
     pump();
     EXPECT_TRUE(seen.readOnlyBoxHidden);
@@ -578,16 +612,16 @@ HGLOBAL dropOf(const std::wstring& path) {
 
 TEST_F(Form1Test, AFileDroppedOnTheWindowOpensAndShowsTheSettingsPage) {
     const std::string file =
-        testsupport::CharacterFileBuilder().name("Dropped").writeTo(folder_.file("dropped.d2s"));
+        testsupport::CharacterFileBuilder().name("Dropped").writeTo(folder_.file("dropped.chr"));
     ::PostMessageW(dialog(), WM_DROPFILES, reinterpret_cast<WPARAM>(dropOf(widen(file))), 0);
     pump();
-    EXPECT_EQ(text(kEdit2), "Dropped");
-    EXPECT_EQ(activePage(kPageControl1), 1);
-    EXPECT_TRUE(::IsWindowVisible(at(kEdit2)));
+    EXPECT_EQ(text("Edit2"), "Dropped");
+    EXPECT_EQ(activePage("PageControl1"), 1);
+    EXPECT_TRUE(::IsWindowVisible(at("Edit2")));
 }
 
 TEST_F(Form1Test, CloseAndTheSystemMenusCloseEndTheWindow) {
-    ::SendMessageW(at(kButton2), BM_CLICK, 0, 0);
+    ::SendMessageW(at("Button2"), BM_CLICK, 0, 0);
     EXPECT_TRUE(pumpUntil(nullptr, [&] { return window_.hwnd() == nullptr; }));
 }
 
@@ -598,20 +632,20 @@ TEST_F(Form1Test, TheSystemMenusCloseEndsTheWindow) {
 
 // Everything at `dpi`: the client area, a control's place, the font, and rows
 // no lower than a line of the font.
-void expectScaledTo(HWND dialog, UINT dpi, const std::function<HWND(ControlId)>& at,
-                    const std::function<RECT(ControlId)>& placeOf) {
+void expectScaledTo(HWND dialog, UINT dpi, const std::function<HWND(std::string_view)>& at,
+                    const std::function<RECT(std::string_view)>& placeOf) {
     RECT client;
     ::GetClientRect(dialog, &client);
     EXPECT_EQ(client.right, ::MulDiv(371, dpi, 96)) << dpi;
     EXPECT_EQ(client.bottom, ::MulDiv(252, dpi, 96)) << dpi;
-    const RECT button = placeOf(kButton2);
+    const RECT button = placeOf("Button2");
     EXPECT_EQ(button.left, ::MulDiv(10, dpi, 96)) << dpi;
     EXPECT_EQ(button.right - button.left, ::MulDiv(75, dpi, 96)) << dpi;
-    const RECT list2 = placeOf(kListView2);
+    const RECT list2 = placeOf("ListView2");
     EXPECT_EQ(list2.bottom - list2.top, ::MulDiv(95, dpi, 96)) << dpi;
-    EXPECT_EQ(fontOf(at(kButton2)).lfHeight, -::MulDiv(11, dpi, 96)) << dpi;
+    EXPECT_EQ(fontOf(at("Button2")).lfHeight, -::MulDiv(11, dpi, 96)) << dpi;
 
-    HWND list = at(kListView1);
+    HWND list = at("ListView1");
     HDC dc = ::GetDC(list);
     HGDIOBJ old =
         ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageW(list, WM_GETFONT, 0, 0)));
@@ -623,7 +657,7 @@ void expectScaledTo(HWND dialog, UINT dpi, const std::function<HWND(ControlId)>&
     row.left = LVIR_BOUNDS;
     ::SendMessageW(list, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&row));
     EXPECT_GE(row.bottom - row.top, metrics.tmHeight) << dpi;
-    const auto itemHeight = ::SendMessageW(at(kListBox1), LB_GETITEMHEIGHT, 0, 0);
+    const auto itemHeight = ::SendMessageW(at("ListBox1"), LB_GETITEMHEIGHT, 0, 0);
     EXPECT_GE(itemHeight, metrics.tmHeight) << dpi;
     EXPECT_GE(itemHeight, ::MulDiv(13, dpi, 96)) << dpi;
 }
@@ -636,8 +670,8 @@ TEST_F(Form1Test, AMoveToAScreenOfHigherDpiScalesEverythingAndCutsNoRow) {
                        reinterpret_cast<LPARAM>(&suggested));
         pump();
         expectScaledTo(
-            dialog(), dpi, [this](ControlId id) { return at(id); },
-            [this](ControlId id) { return placeOf(id); });
+            dialog(), dpi, [this](std::string_view id) { return at(id); },
+            [this](std::string_view id) { return placeOf(id); });
     }
 }
 
@@ -648,8 +682,8 @@ TEST_F(Form1Test, StartsScaledToTheScreensDpi) {
         ASSERT_EQ(window_.dpi(), static_cast<UINT>(std::atoi(expected)));
     }
     expectScaledTo(
-        dialog(), window_.dpi(), [this](ControlId id) { return at(id); },
-        [this](ControlId id) { return placeOf(id); });
+        dialog(), window_.dpi(), [this](std::string_view id) { return at(id); },
+        [this](std::string_view id) { return placeOf(id); });
 }
 
 }  // namespace

@@ -111,7 +111,7 @@ int install(const std::wstring& package) {
     HWND editor = nullptr;
     for (auto waited = 0ms; !editor && waited < 30s; waited += 100ms) {
         std::this_thread::sleep_for(100ms);
-        editor = ::FindWindowW(win32::kForm1Class, win32::kForm1Caption);
+        editor = ::FindWindowW(win32::kForm1Class, L"Duskmarrow - Editor v1.5 (beta)");
         if (editor && !::IsWindowVisible(editor))
             editor = nullptr;
     }

@@ -46,45 +46,45 @@ class KeyboardTest : public Form1Test {
     void SetUp() override {
         ASSERT_TRUE(pumpUntil(dialog(), [&] { return ::GetForegroundWindow() == dialog(); }))
             << "the window never became the foreground window";
-        window_.spinEdit(kSpinEdit1).setBeep([this] { ++beeps_; });
+        window_.spinEdit("SpinEdit1").setBeep([this] { ++beeps_; });
     }
     int beeps_ = 0;
 };
 
 TEST_F(KeyboardTest, TheKeyboardAloneOpensAFileAndEditsAValue) {
     answerFileDialog(testsupport::CharacterFileBuilder().name("Keys").strength(40).writeTo(
-        folder_.file("keys.d2s")));
-    ::SetFocus(at(kButton2));
+        folder_.file("keys.chr")));
+    ::SetFocus(at("Button2"));
     pressShifted(dialog(), VK_TAB);  // back over the disabled "Save All" to the tabs
-    EXPECT_EQ(::GetDlgCtrlID(::GetFocus()), kPageControl1);
+    EXPECT_EQ(::GetDlgCtrlID(::GetFocus()), win32::controlId("PageControl1"));
     press(dialog(), VK_RIGHT);  // the tabs' own keys: "Settings"
-    EXPECT_EQ(activePage(kPageControl1), 1);
+    EXPECT_EQ(activePage("PageControl1"), 1);
     press(dialog(), VK_TAB);  // over the disabled choices to "Open..."
-    ASSERT_EQ(::GetDlgCtrlID(::GetFocus()), kButton1);
+    ASSERT_EQ(::GetDlgCtrlID(::GetFocus()), win32::controlId("Button1"));
     press(dialog(), VK_SPACE);
-    ASSERT_EQ(text(kEdit2), "Keys");
+    ASSERT_EQ(text("Edit2"), "Keys");
 
     for (int i = 0; i < 3; ++i) press(dialog(), VK_TAB);  // "Name:", the inner tabs, the list
-    ASSERT_EQ(::GetDlgCtrlID(::GetFocus()), kListView1);
+    ASSERT_EQ(::GetDlgCtrlID(::GetFocus()), win32::controlId("ListView1"));
     press(dialog(), VK_HOME);
     press(dialog(), VK_DOWN);
     press(dialog(), VK_DOWN);  // "Strength"
     press(dialog(), VK_SPACE);
-    EXPECT_EQ(text(kSpinEdit1), "40");
+    EXPECT_EQ(text("SpinEdit1"), "40");
     press(dialog(), VK_TAB);
-    ASSERT_EQ(::GetDlgCtrlID(::GetFocus()), kSpinEdit1);
+    ASSERT_EQ(::GetDlgCtrlID(::GetFocus()), win32::controlId("SpinEdit1"));
     press(dialog(), VK_UP);
-    EXPECT_EQ(text(kSpinEdit1), "41");
-    ::SendMessageW(at(kSpinEdit1), EM_SETSEL, 0, -1);
+    EXPECT_EQ(text("SpinEdit1"), "41");
+    ::SendMessageW(at("SpinEdit1"), EM_SETSEL, 0, -1);
     press(dialog(), '7');
     press(dialog(), 'A');
-    EXPECT_EQ(text(kSpinEdit1), "7");
+    EXPECT_EQ(text("SpinEdit1"), "7");
     EXPECT_EQ(beeps_, 1);
     press(dialog(), VK_TAB);  // to "Set", bringing the field into range on the way
-    ASSERT_EQ(::GetDlgCtrlID(::GetFocus()), kButton3);
+    ASSERT_EQ(::GetDlgCtrlID(::GetFocus()), win32::controlId("Button3"));
     press(dialog(), VK_SPACE);
-    EXPECT_EQ(cell(kListView1, 2, 1), "7");
-    EXPECT_TRUE(enabled(kUpdate1));
+    EXPECT_EQ(cell("ListView1", 2, 1), "7");
+    EXPECT_TRUE(enabled("Update1"));
 }
 
 }  // namespace

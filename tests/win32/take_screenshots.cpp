@@ -66,11 +66,11 @@ int wmain(int argc, wchar_t** argv) {
         return saveBitmap(window.hwnd(), folder + L"\\" + name);
     };
     bool saved = shot(L"windows-general.bmp");
-    win32test::clickTab(window.control(win32::kPageControl1), 1);
+    win32test::clickTab(window.control("PageControl1"), 1);
     saved = shot(L"windows-settings-charakter.bmp") && saved;
-    win32test::clickTab(window.control(win32::kPageControl2), 1);
+    win32test::clickTab(window.control("PageControl2"), 1);
     saved = shot(L"windows-settings-skills.bmp") && saved;
-    win32test::clickTab(window.control(win32::kPageControl1), 2);
+    win32test::clickTab(window.control("PageControl1"), 2);
     saved = shot(L"windows-info.bmp") && saved;
     return saved ? 0 : 1;
 }

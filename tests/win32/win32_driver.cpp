@@ -5,6 +5,7 @@
 #include <commctrl.h>
 
 #include <stdexcept>
+#include <string_view>
 #include <utility>
 
 #include "form_driver.h"
@@ -19,38 +20,36 @@
 namespace tables {
 namespace {
 
-using win32::ControlId;
-
-ControlId idOf(Control control) {
+std::string_view idOf(Control control) {
     switch (control) {
         case Control::Button1:
-            return win32::kButton1;
+            return "Button1";
         case Control::Button2:
-            return win32::kButton2;
+            return "Button2";
         case Control::Update1:
-            return win32::kUpdate1;
+            return "Update1";
         case Control::Button3:
-            return win32::kButton3;
+            return "Button3";
         case Control::Button4:
-            return win32::kButton4;
+            return "Button4";
         case Control::Edit2:
-            return win32::kEdit2;
+            return "Edit2";
         case Control::ComboBox2:
-            return win32::kComboBox2;
+            return "ComboBox2";
         case Control::ComboBox3:
-            return win32::kComboBox3;
+            return "ComboBox3";
         case Control::ComboBox4:
-            return win32::kComboBox4;
+            return "ComboBox4";
         case Control::SpinEdit1:
-            return win32::kSpinEdit1;
+            return "SpinEdit1";
         case Control::SpinEdit2:
-            return win32::kSpinEdit2;
+            return "SpinEdit2";
     }
     throw std::invalid_argument("no such control");
 }
 
-ControlId idOf(List list) {
-    return list == List::ListView1 ? win32::kListView1 : win32::kListView2;
+std::string_view idOf(List list) {
+    return list == List::ListView1 ? "ListView1" : "ListView2";
 }
 
 class Win32Driver final : public FormDriver {
@@ -60,7 +59,7 @@ class Win32Driver final : public FormDriver {
             errors_.push_back({caption, text});
         });
         window_.form().setFileChooser([this] { return answer_; });
-        for (ControlId field : {win32::kSpinEdit1, win32::kSpinEdit2})
+        for (std::string_view field : {"SpinEdit1", "SpinEdit2"})
             window_.spinEdit(field).setBeep([this] { ++beeps_; });
         window_.show(SW_SHOWNORMAL);
         ::SetForegroundWindow(window_.hwnd());
@@ -133,14 +132,14 @@ class Win32Driver final : public FormDriver {
     int beeps() override { return beeps_; }
 
   private:
-    HWND at(ControlId id) const { return window_.control(id); }
+    HWND at(std::string_view id) const { return window_.control(id); }
     void pump() { win32test::pump(window_.hwnd()); }
 
     // Clicks the tabs of the pages that hold `control`, outermost first.
     void showPageOf(HWND control) {
-        const std::pair<ControlId, std::vector<ControlId>> pageControls[] = {
-            {win32::kPageControl1, {win32::kTabSheet1, win32::kTabSheet2, win32::kTabSheet3}},
-            {win32::kPageControl2, {win32::kTabSheet4, win32::kTabSheet5}},
+        const std::pair<std::string_view, std::vector<std::string_view>> pageControls[] = {
+            {"PageControl1", {"TabSheet1", "TabSheet2", "TabSheet3"}},
+            {"PageControl2", {"TabSheet4", "TabSheet5"}},
         };
         for (const auto& [tabs, pages] : pageControls) {
             for (std::size_t i = 0; i < pages.size(); ++i) {

@@ -7,65 +7,27 @@
 
 #include <shellapi.h>
 
-#include <array>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "editor/Unit1.h"
 
 namespace win32 {
 
-class Button;
-class ComboBox;
 class Control;
 class ListView;
-class PageControl;
-class Panel;
-class Picture;
-class ReadOnlyEdit;
 class SpinEdit;
 
-// The child windows' ids: how an automation client or a test finds a control
-// whose window has no text of its own.
-enum ControlId : int {
-    kButton2 = 101,
-    kUpdate1,
-    kPageControl1,
-    kTabSheet1,
-    kTabSheet2,
-    kTabSheet3,
-    kPanel1,
-    kImage1,
-    kLabel1,
-    kLabel2,
-    kBevel1,
-    kGroupBox1,
-    kButton1,
-    kLabel5,
-    kEdit2,
-    kLabel6,
-    kComboBox2,
-    kLabel7,
-    kComboBox3,
-    kLabel3,
-    kComboBox4,
-    kPageControl2,
-    kTabSheet4,
-    kTabSheet5,
-    kListView1,
-    kSpinEdit1,
-    kButton3,
-    kListView2,
-    kSpinEdit2,
-    kButton4,
-    kListBox1,
-    kImage2,
-};
+// The id of the child window of Form1's control `name` (as its description
+// names it): how an automation client or a test finds a control whose window
+// has no text of its own. std::out_of_range for a name the form does not have.
+int controlId(std::string_view name);
 
 inline constexpr wchar_t kForm1Class[] = L"TForm1";
-inline constexpr wchar_t kForm1Caption[] = L"Duskmarrow - Editor v1.5 (beta)";
 
 class Form1Window final : public editor::TWindow {
   public:
@@ -78,13 +40,13 @@ class Form1Window final : public editor::TWindow {
 
     HWND hwnd() const { return hwnd_; }
     editor::TForm1& form() { return *form_; }
-    // The descendant window with this id, or null.
-    HWND control(ControlId id) const;
+    // The window of the control `name` (a page's too), or null.
+    HWND control(std::string_view name) const;
     UINT dpi() const { return dpi_; }
     // The numeric fields and report lists, for what their windows do not tell:
     // the field's bound, a row without any value.
-    SpinEdit& spinEdit(ControlId id);
-    const ListView& listView(ControlId id) const;
+    SpinEdit& spinEdit(std::string_view name);
+    const ListView& listView(std::string_view name) const;
 
     void show(int showCommand);
     void close() override;
@@ -97,6 +59,8 @@ class Form1Window final : public editor::TWindow {
     static LRESULT CALLBACK windowProc(HWND, UINT, WPARAM, LPARAM);
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
     void createControls();
+    template <class Kind>
+    Kind& controlOf(std::string_view name) const;
     void createFonts();
     void layOut();
     void applyFonts();
@@ -114,33 +78,11 @@ class Form1Window final : public editor::TWindow {
     HWND focus_ = nullptr;
     std::function<void()> onDestroyed_;
 
-    // Windows without behaviour of their own, placed at 96 DPI.
-    struct PlainWindow {
-        HWND hwnd;
-        int left, top, width, height;
-        bool growsToText = false;  // a label, as wide as its text where that is wider
-    };
-    std::vector<PlainWindow> plainWindows_;
-    std::vector<std::pair<Control*, std::array<int, 4>>> placed_;
-
-    std::unique_ptr<PageControl> PageControl1_;
-    std::unique_ptr<Button> Button2_;
-    std::unique_ptr<Button> Update1_;
-    std::unique_ptr<Panel> Panel1_;
-    std::unique_ptr<Picture> Image1_;
-    std::unique_ptr<Button> Button1_;
-    std::unique_ptr<ReadOnlyEdit> Edit2_;
-    std::unique_ptr<ComboBox> ComboBox2_;
-    std::unique_ptr<ComboBox> ComboBox3_;
-    std::unique_ptr<ComboBox> ComboBox4_;
-    std::unique_ptr<PageControl> PageControl2_;
-    std::unique_ptr<ListView> ListView1_;
-    std::unique_ptr<SpinEdit> SpinEdit1_;
-    std::unique_ptr<Button> Button3_;
-    std::unique_ptr<ListView> ListView2_;
-    std::unique_ptr<SpinEdit> SpinEdit2_;
-    std::unique_ptr<Button> Button4_;
-    std::unique_ptr<Picture> Image2_;
+    // Every control made from the form's description, and every window by the
+    // name of its control (the pages' and the window's own too).
+    std::vector<std::unique_ptr<Control>> controls_;
+    std::map<std::string, Control*, std::less<>> named_;
+    std::map<std::string, HWND, std::less<>> windows_;
     std::unique_ptr<editor::TForm1> form_;  // last: it goes first
 };
 

@@ -1,6 +1,6 @@
-// A report list of fixed rows on the system's list view: two columns, grid
-// lines, one row selected at a time across the whole row, the selection hidden
-// without the focus, no editing in place, headers that do not react.
+// A report list of fixed rows on the system's list view: a caption column and
+// a value column (and any more), grid lines, one row selected at a time across the whole row, the
+// selection hidden without the focus, no editing in place, headers that do not react.
 #pragma once
 
 #include <optional>
@@ -19,7 +19,8 @@ struct Column {
 
 class ListView final : public editor::TListView, public Control {
   public:
-    ListView(HWND parent, int id, const Column& captions, const Column& values,
+    // Column 0 holds the rows' captions, column 1 their values.
+    ListView(HWND parent, int id, const std::vector<Column>& columns,
              const std::vector<std::string>& rows);
     bool enabled() const override;
     void setEnabled(bool enabled) override;
@@ -38,7 +39,7 @@ class ListView final : public editor::TListView, public Control {
     std::string cellText(int row, int column) const;
     void setCellText(int row, int column, const std::string& text);
 
-    int widths_[2];
+    std::vector<int> widths_;
     std::vector<std::optional<std::string>> values_;
 };
 

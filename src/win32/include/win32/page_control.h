@@ -14,8 +14,9 @@ namespace win32 {
 
 class PageControl final : public editor::TPageControl, public Control {
   public:
-    // Page i gets the id firstPageId + i.
-    PageControl(HWND parent, int id, const std::vector<std::string>& captions, int firstPageId);
+    // One page per caption, page i with the id pageIds[i].
+    PageControl(HWND parent, int id, const std::vector<std::string>& captions,
+                const std::vector<int>& pageIds);
     int activePage() const override;
     void setActivePage(int page) override;
     LRESULT notify(const NMHDR& header) override;

@@ -1,5 +1,6 @@
-// The buttons, the read-only edit and the drop-down lists of fixed items, on
-// the system's own controls.
+// The buttons, the read-only edit, the drop-down lists of fixed items, the
+// labels, the list of lines and the windows that only show themselves, on the
+// system's own controls.
 #pragma once
 
 #include <string>
@@ -29,7 +30,8 @@ class ReadOnlyEdit final : public editor::TEdit, public Control {
 
 class ComboBox final : public editor::TComboBox, public Control {
   public:
-    ComboBox(HWND parent, int id, const std::vector<std::string>& items, bool enabled);
+    // `itemHeight` at 96 DPI.
+    ComboBox(HWND parent, int id, const std::vector<std::string>& items, int itemHeight);
     bool enabled() const override;
     void setEnabled(bool enabled) override;
     int itemIndex() const override;
@@ -41,6 +43,34 @@ class ComboBox final : public editor::TComboBox, public Control {
 
   private:
     int itemCount_;
+    int itemHeight_;
+};
+
+// Plain text that never takes a mnemonic, as wide as its text where that is
+// wider than its place.
+class Label final : public Control {
+  public:
+    Label(HWND parent, int id, const std::string& text);
+    void place(const Place& place, UINT dpi) override;
+};
+
+// Lines that the user can only scroll through and select; a line is never lower
+// than the font's.
+class ListBox final : public Control {
+  public:
+    // `itemHeight` at 96 DPI.
+    ListBox(HWND parent, int id, const std::vector<std::string>& lines, int itemHeight);
+    void place(const Place& place, UINT dpi) override;
+
+  private:
+    int itemHeight_;
+};
+
+// A window of the system's that only shows itself (a bevel, a group box).
+class PlainWindow final : public Control {
+  public:
+    PlainWindow(HWND parent, int id, const wchar_t* windowClass, const std::string& text,
+                DWORD style);
 };
 
 // The text of a window, as UTF-8.
