@@ -11,12 +11,14 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 #include "fileio/file.h"
 #include "fileio/folder.h"
 #include "fileio/io_error.h"
 #include "os_new_file_posix.h"
+#include "os_path_posix.h"
 #include "posix_call.h"
 
 namespace fileio {
@@ -205,33 +207,30 @@ std::size_t Folder::nameLimit() const {
 }
 
 std::vector<std::string> Folder::list() const {
-    const auto closeFolder = [](DIR* open) { ::closedir(open); };
-    std::unique_ptr<DIR, decltype(closeFolder)> dir(nullptr, closeFolder);
+    // The entries read straight from a fresh open of this folder: a stream
+    // (fdopendir) would add a fstat and two fcntl to every listing.
+    Descriptor listed;
     if (systemCall(Call::ListFolder, [&] {
-            // The stream owns and closes the descriptor it is given, and reads
-            // from its offset: a fresh open of this folder, not a copy.
-            const int fd = ::openat(fd_, ".", kFolderFlags);
-            if (fd == -1)
-                return -1;
-            dir.reset(::fdopendir(fd));
-            if (!dir)
-                closeDescriptor(fd);
-            return dir ? 0 : -1;
+            listed = Descriptor(::openat(fd_, ".", kFolderFlags));
+            return listed.get() == -1 ? -1 : 0;
         }) == -1)
         raiseFromErrno(errno, path_);
     std::vector<std::string> names;
+    alignas(dirent64) char buffer[32768];
     for (;;) {
-        errno = 0;
-        const dirent* entry = ::readdir(dir.get());
-        if (!entry)
-            break;
-        const std::string name = entry->d_name;
-        if (name != "." && name != "..")
-            names.push_back(name);
+        const ssize_t got = ::getdents64(listed.get(), buffer, sizeof buffer);
+        if (got == -1)
+            raiseFromErrno(errno, path_);
+        if (got == 0)
+            return names;
+        for (ssize_t at = 0; at < got;) {
+            const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
+            at += entry->d_reclen;
+            const std::string_view name = entry->d_name;
+            if (name != "." && name != "..")
+                names.emplace_back(name);
+        }
     }
-    if (errno != 0)
-        raiseFromErrno(errno, path_);
-    return names;
 }
 
 std::optional<FileFacts> Folder::factsOf(const std::string& name) const {
