@@ -172,7 +172,7 @@ class SaveBuffer {
 CharacterImage ReadCharacter(const std::string& path, Access access) {
     return inUsersWords([&] {
         auto held = fileio::HeldFile::open(
-            path, access == Access::ReadOnly ? fileio::Hold::ReadOnly : fileio::Hold::Read);
+            path, access == Access::ReadOnly ? fileio::Hold::ReadOnly : fileio::Hold::ReadWrite);
         fileio::File& file = held.file();
         refuseTooLarge(file);
         std::vector<std::uint8_t> bytes(kLargestCharacterEnd);

@@ -3,8 +3,6 @@
 #include <windows.h>
 // After windows.h, which they need.
 #include <aclapi.h>
-#include <knownfolders.h>
-#include <shlobj.h>
 
 #include <atomic>
 #include <cstdio>
@@ -436,67 +434,6 @@ bool Folder::remove(const std::string& name) const {
 void Folder::sync() const {
     // Windows flushes no folder: every name here was given with
     // MOVEFILE_WRITE_THROUGH, which makes it last.
-}
-
-std::string absolutePath(const std::string& path) {
-    // GetFullPathNameW resolves ".." as text too, where the POSIX layer keeps
-    // it; on Windows ".." is never a link's parent, so nothing is lost.
-    std::wstring full = win32Path(path);
-    if (full.rfind(L"\\\\?\\UNC\\", 0) == 0)
-        full = L"\\\\" + full.substr(8);
-    else if (full.rfind(L"\\\\?\\", 0) == 0)
-        full = full.substr(4);
-    return narrow(full);
-}
-
-namespace {
-
-std::string knownFolder(const KNOWNFOLDERID& which) {
-    wchar_t* found = nullptr;
-    std::string path;
-    if (SUCCEEDED(::SHGetKnownFolderPath(which, 0, nullptr, &found)))
-        path = narrow(found);
-    ::CoTaskMemFree(found);
-    return path;
-}
-
-std::string& dataFolderForTests() {
-    static std::string folder;
-    return folder;
-}
-
-}  // namespace
-
-void setDataFolderForTests(std::string folder) {
-    dataFolderForTests() = std::move(folder);
-}
-
-std::string homeFolder() {
-    return knownFolder(FOLDERID_Profile);
-}
-
-std::string dataFolder() {
-    const std::string& forTests = dataFolderForTests();
-    return forTests.empty() ? knownFolder(FOLDERID_LocalAppData) : forTests;
-}
-
-std::string fileNameOf(const std::string& path) {
-    return path.substr(path.find_last_of("/\\") + 1);
-}
-
-std::string folderPartOf(const std::string& path) {
-    const auto separator = path.find_last_of("/\\");
-    if (separator == std::string::npos)
-        return path.size() >= 2 && path[1] == ':' ? path.substr(0, 2) : ".";
-    // The root of a drive keeps its separator: "C:" alone is that drive's
-    // working folder.
-    const bool root = separator == 0 || (separator == 2 && path[1] == ':');
-    return path.substr(0, root ? separator + 1 : separator);
-}
-
-std::string pathIn(const std::string& folder, const std::string& name) {
-    const bool separated = !folder.empty() && (folder.back() == '\\' || folder.back() == '/');
-    return separated ? folder + name : folder + "\\" + name;
 }
 
 }  // namespace fileio

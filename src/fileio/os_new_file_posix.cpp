@@ -78,10 +78,6 @@ std::string hiddenName() {
     return kHiddenPrefix + hostPart() + suffix;
 }
 
-std::string joinPath(const std::string& folder, const std::string& name) {
-    return folder == "/" ? "/" + name : folder + "/" + name;
-}
-
 bool isLeftoverOfKilledSave(const std::string& name) {
     static const std::string prefix = kHiddenPrefix + hostPart() + ".";
     if (name.compare(0, prefix.size(), prefix) != 0)

@@ -41,8 +41,6 @@ void discardNewFile(NewFile& file);
 // while the process runs.
 std::string hiddenName();
 
-std::string joinPath(const std::string& folder, const std::string& name);
-
 // A hidden name of that pattern made on this host by a process that no longer
 // runs: what a killed save left behind.
 bool isLeftoverOfKilledSave(const std::string& name);

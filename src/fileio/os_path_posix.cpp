@@ -1,10 +1,17 @@
 #include "os_path_posix.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
 #include <vector>
+
+#include "fileio/file.h"
+#include "fileio/folder.h"
 
 #include "posix_call.h"
 
@@ -141,6 +148,55 @@ Location locate(const std::string& path) {
         }
         location.name = targetName;
     }
+}
+
+std::string joinPath(const std::string& folder, const std::string& name) {
+    return folder == "/" ? "/" + name : folder + "/" + name;
+}
+
+std::string absolutePath(const std::string& path) {
+    std::string absolute;
+    if (path.empty() || path[0] != '/') {
+        const std::unique_ptr<char, decltype(&::free)> here(::getcwd(nullptr, 0), &::free);
+        if (!here)
+            raiseFromErrno(errno, path);
+        absolute = here.get();
+    }
+    std::size_t from = 0;
+    while (from <= path.size()) {
+        const std::size_t slash = std::min(path.find('/', from), path.size());
+        const std::string part = path.substr(from, slash - from);
+        if (!part.empty() && part != ".")
+            absolute += (absolute == "/" ? "" : "/") + part;
+        from = slash + 1;
+    }
+    return absolute.empty() ? "/" : absolute;
+}
+
+std::string homeFolder() {
+    if (const char* home = std::getenv("HOME"); home && home[0] == '/')
+        return home;
+    const passwd* user = ::getpwuid(::getuid());
+    return user && user->pw_dir ? user->pw_dir : "";
+}
+
+std::string dataFolder() {
+    if (const char* data = std::getenv("XDG_DATA_HOME"); data && data[0] == '/')
+        return data;
+    return homeFolder() + "/.local/share";
+}
+
+std::string fileNameOf(const std::string& path) {
+    return path.substr(path.find_last_of('/') + 1);
+}
+
+std::string folderPartOf(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+}
+
+std::string pathIn(const std::string& folder, const std::string& name) {
+    return joinPath(folder, name);
 }
 
 }  // namespace fileio

@@ -34,6 +34,9 @@ struct OpenedFolder {
 // Raises EInOutError naming `errorPath`.
 OpenedFolder openFolder(int at, const std::string& folder, const std::string& errorPath);
 
+// `name` in `folder`, joined with a slash.
+std::string joinPath(const std::string& folder, const std::string& name);
+
 // The folder part of `path` ("" when it has none, "/" for the root) and its last part.
 std::pair<std::string, std::string> splitPath(const std::string& path);
 

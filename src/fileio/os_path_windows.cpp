@@ -1,11 +1,18 @@
 #include "fileio/win32_path.h"
 
 #include <windows.h>
+// After windows.h, which they need.
+#include <knownfolders.h>
+#include <shlobj.h>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
+#include "fileio/file.h"
+#include "fileio/folder.h"
 #include "fileio/io_error.h"
+#include "os_path_windows.h"
 
 namespace fileio {
 
@@ -15,7 +22,7 @@ constexpr char32_t kReplacement = 0xFFFD;
 
 // The code point starting at text[i] and its length; a malformed or overlong
 // sequence, a surrogate or a value past U+10FFFF is one replaced byte.
-std::pair<char32_t, std::size_t> decodeAt(const std::string& text, std::size_t i) {
+std::pair<char32_t, std::size_t> decodeAt(std::string_view text, std::size_t i) {
     const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[i + k]); };
     const unsigned char lead = byte(0);
     if (lead < 0x80)
@@ -59,7 +66,7 @@ bool startsWith(const std::wstring& text, const wchar_t* prefix) {
 
 }  // namespace
 
-std::wstring widen(const std::string& utf8) {
+std::wstring widen(std::string_view utf8) {
     std::wstring out;
     out.reserve(utf8.size());
     for (std::size_t i = 0; i < utf8.size();) {
@@ -75,7 +82,7 @@ std::wstring widen(const std::string& utf8) {
     return out;
 }
 
-std::string narrow(const std::wstring& utf16) {
+std::string narrow(std::wstring_view utf16) {
     std::string out;
     out.reserve(utf16.size());
     for (std::size_t i = 0; i < utf16.size(); ++i) {
@@ -122,6 +129,67 @@ std::wstring win32Path(const std::string& path) {
             return withLongPathPrefix(std::wstring(full.data(), length));
         full.resize(length);
     }
+}
+
+std::string absolutePath(const std::string& path) {
+    // GetFullPathNameW resolves ".." as text too, where the POSIX layer keeps
+    // it; on Windows ".." is never a link's parent, so nothing is lost.
+    std::wstring full = win32Path(path);
+    if (full.rfind(L"\\\\?\\UNC\\", 0) == 0)
+        full = L"\\\\" + full.substr(8);
+    else if (full.rfind(L"\\\\?\\", 0) == 0)
+        full = full.substr(4);
+    return narrow(full);
+}
+
+namespace {
+
+std::string knownFolder(const KNOWNFOLDERID& which) {
+    wchar_t* found = nullptr;
+    std::string path;
+    if (SUCCEEDED(::SHGetKnownFolderPath(which, 0, nullptr, &found)))
+        path = narrow(found);
+    ::CoTaskMemFree(found);
+    return path;
+}
+
+std::string& dataFolderForTests() {
+    static std::string folder;
+    return folder;
+}
+
+}  // namespace
+
+void setDataFolderForTests(std::string folder) {
+    dataFolderForTests() = std::move(folder);
+}
+
+std::string homeFolder() {
+    return knownFolder(FOLDERID_Profile);
+}
+
+std::string dataFolder() {
+    const std::string& forTests = dataFolderForTests();
+    return forTests.empty() ? knownFolder(FOLDERID_LocalAppData) : forTests;
+}
+
+std::string fileNameOf(const std::string& path) {
+    return path.substr(path.find_last_of("/\\") + 1);
+}
+
+std::string folderPartOf(const std::string& path) {
+    const auto separator = path.find_last_of("/\\");
+    if (separator == std::string::npos)
+        return path.size() >= 2 && path[1] == ':' ? path.substr(0, 2) : ".";
+    // The root of a drive keeps its separator: "C:" alone is that drive's
+    // working folder.
+    const bool root = separator == 0 || (separator == 2 && path[1] == ':');
+    return path.substr(0, root ? separator + 1 : separator);
+}
+
+std::string pathIn(const std::string& folder, const std::string& name) {
+    const bool separated = !folder.empty() && (folder.back() == '\\' || folder.back() == '/');
+    return separated ? folder + name : folder + "\\" + name;
 }
 
 }  // namespace fileio

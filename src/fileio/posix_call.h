@@ -13,6 +13,7 @@
 #include "fileio/fault_hook.h"
 #include "fileio/file.h"
 #include "fileio/io_error.h"
+#include "system_error.h"
 
 namespace fileio {
 
@@ -58,7 +59,7 @@ ssize_t transferCall(Call call, std::size_t count, Fn&& transfer) {
 // interrupted close counts as done. Returns 0 or the errno of the failure.
 int closeDescriptor(int fd);
 
-// The runtime's error code for an errno (errorCodeFromSystem in fault_hook.h).
+// The runtime's error code for an errno (errorCodeFromSystem in system_error.h).
 int errorCodeFromErrno(int error, const std::string& path);
 [[noreturn]] void raiseFromErrno(int error, const std::string& path);
 

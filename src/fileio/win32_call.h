@@ -15,6 +15,7 @@
 #include "fileio/fault_hook.h"
 #include "fileio/file.h"
 #include "fileio/io_error.h"
+#include "system_error.h"
 
 namespace fileio {
 

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "fileio/fault_hook.h"
 #include "fileio/file.h"
+#include "system_error.h"
 #include "temp_dir.h"
 
 namespace {

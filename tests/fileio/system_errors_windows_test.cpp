@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "fileio/fault_hook.h"
 #include "fileio/file.h"
+#include "system_error.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "fileio/fault_hook.h"
+#include "os_path_windows.h"
 #include "scratch_data_home.h"
 
 namespace testsupport {

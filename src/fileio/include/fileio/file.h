@@ -53,11 +53,11 @@ class File final {
 enum class Replacement { Renamed, InPlace };
 
 // Whom a held file keeps out: a reader shares its folder's lock with other
-// readers; a saver holds it alone. A Read opens the file for reading and
-// writing, as the window's open does (a read-only file is refused); a ReadOnly
-// asks for no write access, so it reads a file the user may not write and
-// leaves no trace of a write for file watchers.
-enum class Hold { Read, ReadOnly, Save };
+// readers; a saver holds it alone. A ReadWrite reader opens the file for
+// reading and writing, as the window's open does (a read-only file is
+// refused); a ReadOnly one asks for no write access, so it reads a file the
+// user may not write and leaves no trace of a write for file watchers.
+enum class Hold { ReadWrite, ReadOnly, Save };
 
 // A file held while it is read or saved. The folder part of the path, opened as
 // given, is locked (flock) against the editor's other savers, polling for at

@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <functional>
 #include <optional>
-#include <string>
 
 namespace fileio {
 
@@ -53,18 +52,5 @@ struct Fault {
 // Pass an empty function to remove it. Only the test kit's FaultInjector sets it.
 using FaultHook = std::function<std::optional<Fault>(Call)>;
 void setFaultHook(FaultHook hook);
-
-// The runtime's code for a system error of a call on `path`, as every failure
-// of the layer raises it. POSIX: ENOENT 2 (3 when the folder does not exist
-// either), ENOTDIR ENAMETOOLONG ELOOP and an empty path 3, EMFILE ENFILE 4,
-// EACCES EPERM EROFS EISDIR 5, ETXTBSY 32, EAGAIN 33, ENOSPC EDQUOT EFBIG 112,
-// everything else 31. Windows: the Win32 code itself, ERROR_INVALID_NAME,
-// ERROR_FILENAME_EXCED_RANGE, ERROR_DIRECTORY and an empty path 3,
-// ERROR_HANDLE_DISK_FULL 112.
-int errorCodeFromSystem(long error, const std::string& path);
-
-// Windows only: the folder dataFolder() gives instead of the user's own ("" for
-// the user's own again), since wine takes no LOCALAPPDATA from the environment.
-void setDataFolderForTests(std::string folder);
 
 }  // namespace fileio

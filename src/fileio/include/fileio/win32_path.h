@@ -1,17 +1,18 @@
-// Paths at the Win32 boundary: UTF-8 in the core, UTF-16 for the system, made
-// absolute and given the \\?\ prefix so that no 260-character limit applies.
-// Windows only; on the test kit's root, since the tests check the conversion
-// itself (wine does not enforce the limit).
+// Text and paths at the Win32 boundary: UTF-8 inside the program, UTF-16 for
+// the system, paths made absolute and given the \\?\ prefix so that no
+// 260-character limit applies. Windows only; the one conversion of the
+// program, which the front end and the tool use as well.
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace fileio {
 
 // Invalid UTF-8 becomes U+FFFD, one per byte that starts no character.
-std::wstring widen(const std::string& utf8);
+std::wstring widen(std::string_view utf8);
 // An unpaired surrogate becomes U+FFFD.
-std::string narrow(const std::wstring& utf16);
+std::string narrow(std::wstring_view utf16);
 
 // `full` as the system takes it without a length limit: a drive path behind
 // \\?\, \\server\share as \\?\UNC\server\share; a \\.\ or \\?\ path and
