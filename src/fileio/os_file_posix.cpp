@@ -61,6 +61,10 @@ int errorCodeFromSystem(long error, const std::string& path) {
     return errorCodeFromErrno(static_cast<int>(error), path);
 }
 
+void raiseFromSystem(long error, const std::string& path) {
+    raiseFromErrno(static_cast<int>(error), path);
+}
+
 void raiseFromErrno(int error, const std::string& path) {
     throw EInOutError(errorCodeFromErrno(error, path));
 }

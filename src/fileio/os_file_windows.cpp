@@ -29,6 +29,10 @@ int errorCodeFromSystem(long error, const std::string& path) {
     return errorCodeFromWin32(static_cast<DWORD>(error), path);
 }
 
+void raiseFromSystem(long error, const std::string& path) {
+    raiseFromWin32(static_cast<DWORD>(error), path);
+}
+
 void raiseFromWin32(DWORD error, const std::string& path) {
     throw EInOutError(errorCodeFromWin32(error, path));
 }

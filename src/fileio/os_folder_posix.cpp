@@ -15,6 +15,7 @@
 #include "fileio/file.h"
 #include "fileio/folder.h"
 #include "fileio/io_error.h"
+#include "folder_system.h"
 #include "os_new_file_posix.h"
 #include "os_path_posix.h"
 #include "posix_call.h"
@@ -24,13 +25,6 @@ namespace fileio {
 namespace {
 
 constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
-
-std::string parentOf(const std::string& folder) {
-    const auto slash = folder.find_last_of('/');
-    if (slash == std::string::npos)
-        return {};
-    return slash == 0 ? "/" : folder.substr(0, slash);
-}
 
 // A folder or file the editor makes for itself gets `mode` whatever the umask,
 // so that a strict one leaves nothing behind that the editor cannot use.
@@ -60,11 +54,20 @@ void settleNewFolder(int parent, const std::string& parentPath, const std::strin
     syncFolder(parent, parentPath);
 }
 
-int makeFolder(const std::string& folder, unsigned mode) {
+}  // namespace
+
+std::string parentFolderOf(const std::string& folder) {
+    const auto slash = folder.find_last_of('/');
+    if (slash == std::string::npos)
+        return {};
+    return slash == 0 ? "/" : folder.substr(0, slash);
+}
+
+long makeFolderLevel(const std::string& folder, unsigned mode) {
     if (systemCall(Call::MakeFolder,
                    [&] { return ::mkdir(folder.c_str(), static_cast<mode_t>(mode)); }) == -1)
-        return -1;
-    const std::string parent = parentOf(folder).empty() ? "." : parentOf(folder);
+        return errno;
+    const std::string parent = parentFolderOf(folder).empty() ? "." : parentFolderOf(folder);
     const int parentFd = systemCall(Call::OpenFolder, [&] {
         return ::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     });
@@ -81,74 +84,34 @@ int makeFolder(const std::string& folder, unsigned mode) {
     return 0;
 }
 
-void makeFolders(const std::string& folder, unsigned mode) {
-    // The deepest level first: it usually exists, and then this is one call.
-    if (makeFolder(folder, mode) == 0 || errno == EEXIST)
-        return;
-    if (errno != ENOENT || parentOf(folder).empty())
-        raiseFromErrno(errno, folder);
-    makeFolders(parentOf(folder), mode);
-    if (makeFolder(folder, mode) == -1 && errno != EEXIST)
-        raiseFromErrno(errno, folder);
+bool folderExists(long error) {
+    return error == EEXIST;
 }
 
-struct Naming {
-    std::string name;
-    int error = 0;  // when no name was given
-};
-
-struct Names {
-    std::function<std::string(int)> nameFor;
-    int attempts;
-};
-
-// Tries the names until `give` finds one free; the file is complete before it
-// gets it.
-template <typename Give>
-Naming firstFreeName(const Names& names, Give give) {
-    for (int attempt = 1;; ++attempt) {
-        const std::string name = names.nameFor(attempt);
-        const int error = give(name);
-        if (error == 0)
-            return {name};
-        if (error != EEXIST || attempt >= names.attempts)
-            return {{}, error};
-    }
+bool parentIsMissing(long error) {
+    return error == ENOENT;
 }
 
-}  // namespace
+bool nameTaken(long error) {
+    return error == EEXIST;
+}
 
-EFolderNotPrivate::EFolderNotPrivate(std::string path)
-    : Error(ioErrorMessage(5)), path_(std::move(path)) {}
+void makeSubfolder(int at, const std::string& atPath, const std::string& name, unsigned mode) {
+    if (systemCall(Call::MakeFolder,
+                   [&] { return ::mkdirat(at, name.c_str(), static_cast<mode_t>(mode)); }) == 0)
+        settleNewFolder(at, atPath, name, joinPath(atPath, name), mode);
+    else if (errno != EEXIST)
+        raiseFromErrno(errno, joinPath(atPath, name));
+}
 
-Folder::Folder(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
-
-Folder::Folder(Folder&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), path_(std::move(other.path_)) {}
-
-Folder& Folder::operator=(Folder&& other) noexcept {
-    if (this != &other) {
-        if (fd_ >= 0)
-            ::close(fd_);
-        fd_ = std::exchange(other.fd_, -1);
-        path_ = std::move(other.path_);
-    }
-    return *this;
+void raiseFolderMissing(const std::string& path) {
+    raiseFromErrno(ENOENT, path);
 }
 
 // Nothing is written through a folder's descriptor itself: its close has
 // nothing to report, so it is not one of the layer's hooked calls.
-Folder::~Folder() {
-    if (fd_ >= 0)
-        ::close(fd_);
-}
-
-Folder Folder::make(const std::string& path, unsigned mode) {
-    makeFolders(path, mode);
-    auto folder = openExisting(path);
-    if (!folder)
-        raiseFromErrno(ENOENT, path);
-    return std::move(*folder);
+void closeFolder(int fd) noexcept {
+    ::close(fd);
 }
 
 std::optional<Folder> Folder::openExisting(const std::string& path) {
@@ -179,18 +142,6 @@ std::optional<Folder> Folder::openPrivate(const std::string& name) const {
     if (info.st_uid != ::geteuid() || (info.st_mode & (S_IWGRP | S_IWOTH)) != 0)
         throw EFolderNotPrivate(path);
     return folder;
-}
-
-Folder Folder::makePrivate(const std::string& name, unsigned mode) const {
-    if (systemCall(Call::MakeFolder,
-                   [&] { return ::mkdirat(fd_, name.c_str(), static_cast<mode_t>(mode)); }) == 0)
-        settleNewFolder(fd_, path_, name, pathOf(name), mode);
-    else if (errno != EEXIST)
-        raiseFromErrno(errno, pathOf(name));
-    auto folder = openPrivate(name);
-    if (!folder)
-        raiseFromErrno(ENOENT, pathOf(name));
-    return std::move(*folder);
 }
 
 std::string Folder::pathOf(const std::string& name) const {
@@ -245,17 +196,9 @@ std::optional<FileFacts> Folder::factsOf(const std::string& name) const {
     return FileFacts{info.st_size, info.st_mtim.tv_sec};
 }
 
-namespace {
-
-struct OpenedRegular {
-    File file;
-    std::uint64_t size;
-};
-
-// The regular file `name` in `dirFd` opened for reading, no link followed, and
-// its size; one larger than `limit` raises code 112 before it is read.
+// One larger than `limit` raises code 112.
 OpenedRegular openRegular(int dirFd, const std::string& name, const std::string& path,
-                          std::size_t limit) {
+                          std::uint64_t limit) {
     const int fd = systemCall(Call::Open, [&] {
         return ::openat(dirFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     });
@@ -268,33 +211,21 @@ OpenedRegular openRegular(int dirFd, const std::string& name, const std::string&
     if (!S_ISREG(info.st_mode))
         raiseFromErrno(EACCES, path);
     if (info.st_size < 0 || static_cast<std::uint64_t>(info.st_size) > limit)
-        raiseFromErrno(EFBIG, path);
+        raiseTooLarge(path);
     return {std::move(file), static_cast<std::uint64_t>(info.st_size)};
 }
 
-}  // namespace
-
-std::vector<std::uint8_t> Folder::readFile(const std::string& name, std::size_t limit) const {
-    const std::string path = pathOf(name);
-    OpenedRegular opened = openRegular(fd_, name, path, limit);
-    // One byte more than the limit shows a file that grew meanwhile.
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(opened.size) + 1);
-    bytes.resize(opened.file.readUpTo(bytes.data(), bytes.size()));
-    if (bytes.size() > limit)
-        raiseFromErrno(EFBIG, path);
-    opened.file.close();
-    return bytes;
-}
-
-bool Folder::holds(const std::string& name, const std::vector<std::uint8_t>& bytes) const {
-    OpenedRegular opened =
-        openRegular(fd_, name, pathOf(name), std::numeric_limits<std::size_t>::max());
-    const bool same = opened.size == bytes.size() && opened.file.holdsExactly(bytes);
-    opened.file.close();
-    return same;
+void raiseTooLarge(const std::string& path) {
+    raiseFromErrno(EFBIG, path);
 }
 
 namespace {
+
+// The names a new file may take, tried in turn (folder_system.h).
+struct Names {
+    std::function<std::string(int)> nameFor;
+    int attempts;
+};
 
 // An unnamed or hidden file in the folder; a backup folder that takes none
 // fails the backup.
@@ -343,19 +274,20 @@ std::string nameHiddenFile(int dirFd, const std::string& folder, NewFile& fresh,
                            const Names& nameFor) {
     fresh.file.close();
     bool renamed = false;
-    const Naming naming = firstFreeName(nameFor, [&](const std::string& name) {
-        const int error =
-            renamed ? renameWithoutReplacing(dirFd, fresh.name, name)
-                    : linkError(systemCall(Call::Link, [&] {
-                          return ::linkat(dirFd, fresh.name.c_str(), dirFd, name.c_str(), 0);
-                      }));
-        if (error == 0 || renamed || !lacksHardLinks(error))
-            return error;
-        renamed = true;
-        return renameWithoutReplacing(dirFd, fresh.name, name);
-    });
+    const Naming naming =
+        firstFreeName(nameFor.nameFor, nameFor.attempts, [&](const std::string& name) {
+            const int error =
+                renamed ? renameWithoutReplacing(dirFd, fresh.name, name)
+                        : linkError(systemCall(Call::Link, [&] {
+                              return ::linkat(dirFd, fresh.name.c_str(), dirFd, name.c_str(), 0);
+                          }));
+            if (error == 0 || renamed || !lacksHardLinks(error))
+                return error;
+            renamed = true;
+            return renameWithoutReplacing(dirFd, fresh.name, name);
+        });
     if (naming.error != 0)
-        raiseFromErrno(naming.error, folder);
+        raiseFromErrno(static_cast<int>(naming.error), folder);
     if (renamed)
         return naming.name;
     if (systemCall(Call::Remove, [&] { return ::unlinkat(dirFd, fresh.name.c_str(), 0); }) == -1)
@@ -367,13 +299,14 @@ std::string nameHiddenFile(int dirFd, const std::string& folder, NewFile& fresh,
 std::optional<std::string> nameUnnamedFile(const std::string& folder, NewFile& fresh,
                                            const Names& nameFor) {
     const Naming naming =
-        firstFreeName(nameFor, [&](const std::string& name) { return nameUnnamed(fresh, name); });
-    if (naming.error != 0 && cannotNameUnnamed(naming.error)) {
+        firstFreeName(nameFor.nameFor, nameFor.attempts,
+                      [&](const std::string& name) { return nameUnnamed(fresh, name); });
+    if (naming.error != 0 && cannotNameUnnamed(static_cast<int>(naming.error))) {
         discardNewFile(fresh);
         return std::nullopt;
     }
     if (naming.error != 0)
-        raiseFromErrno(naming.error, folder);
+        raiseFromErrno(static_cast<int>(naming.error), folder);
     fresh.file.close();
     return naming.name;
 }

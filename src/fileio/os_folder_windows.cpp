@@ -13,6 +13,7 @@
 #include "fileio/folder.h"
 #include "fileio/io_error.h"
 #include "fileio/win32_path.h"
+#include "folder_system.h"
 #include "win32_call.h"
 
 namespace fileio {
@@ -20,31 +21,6 @@ namespace fileio {
 namespace {
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-
-std::string parentOf(const std::string& folder) {
-    const auto separator = folder.find_last_of("/\\");
-    if (separator == std::string::npos || separator == 0)
-        return {};
-    const std::string parent = folder.substr(0, separator);
-    // "C:" alone is no folder to make.
-    return parent.size() == 2 && parent[1] == ':' ? std::string{} : parent;
-}
-
-bool makeFolder(const std::string& folder) {
-    const std::wstring name = win32Path(folder);
-    return win32Call(Call::MakeFolder, [&] { return ::CreateDirectoryW(name.c_str(), nullptr); });
-}
-
-void makeFolders(const std::string& folder) {
-    // The deepest level first: it usually exists, and then this is one call.
-    if (makeFolder(folder) || ::GetLastError() == ERROR_ALREADY_EXISTS)
-        return;
-    if (::GetLastError() != ERROR_PATH_NOT_FOUND || parentOf(folder).empty())
-        raiseLastError(folder);
-    makeFolders(parentOf(folder));
-    if (!makeFolder(folder) && ::GetLastError() != ERROR_ALREADY_EXISTS)
-        raiseLastError(folder);
-}
 
 // Held without sharing deletion, a folder can be neither renamed nor removed
 // while the backups work in it: Windows' stand-in for names relative to an open
@@ -163,59 +139,69 @@ std::wstring writeHidden(const std::string& folder, const std::vector<std::uint8
 // The hidden file under the first free of the names; false: none was free.
 bool nameHidden(const std::wstring& hidden, const std::string& folder,
                 const std::function<std::string(int)>& nameFor, int attempts, std::string& given) {
-    for (int attempt = 1; attempt <= attempts; ++attempt) {
-        const std::string name = nameFor(attempt);
+    const Naming naming = firstFreeName(nameFor, attempts, [&](const std::string& name) -> long {
         const std::wstring target = win32Path(folder + "\\" + name);
-        if (win32Call(Call::Link, [&] {
+        if (!win32Call(Call::Link, [&] {
                 return ::MoveFileExW(hidden.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH);
-            })) {
-            // Shown under its name, no longer hidden.
-            ::SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_NORMAL);
-            given = name;
-            return true;
-        }
-        const DWORD error = ::GetLastError();
-        if (error != ERROR_ALREADY_EXISTS && error != ERROR_FILE_EXISTS) {
-            ::DeleteFileW(hidden.c_str());
-            raiseFromWin32(error, folder);
-        }
+            }))
+            return static_cast<long>(::GetLastError());
+        // Shown under its name, no longer hidden.
+        ::SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_NORMAL);
+        return 0;
+    });
+    if (naming.error == 0) {
+        given = naming.name;
+        return true;
     }
     ::DeleteFileW(hidden.c_str());
+    if (!nameTaken(naming.error))
+        raiseFromSystem(naming.error, folder);
     return false;
 }
 
 }  // namespace
 
-EFolderNotPrivate::EFolderNotPrivate(std::string path)
-    : Error(ioErrorMessage(5)), path_(std::move(path)) {}
-
-Folder::Folder(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
-
-Folder::Folder(Folder&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), path_(std::move(other.path_)) {}
-
-Folder& Folder::operator=(Folder&& other) noexcept {
-    if (this != &other) {
-        if (fd_ != -1)
-            ::CloseHandle(handleOf(fd_));
-        fd_ = std::exchange(other.fd_, -1);
-        path_ = std::move(other.path_);
-    }
-    return *this;
+std::string parentFolderOf(const std::string& folder) {
+    const auto separator = folder.find_last_of("/\\");
+    if (separator == std::string::npos || separator == 0)
+        return {};
+    const std::string parent = folder.substr(0, separator);
+    // "C:" alone is no folder to make.
+    return parent.size() == 2 && parent[1] == ':' ? std::string{} : parent;
 }
 
-Folder::~Folder() {
-    if (fd_ != -1)
-        ::CloseHandle(handleOf(fd_));
+long makeFolderLevel(const std::string& folder, unsigned) {
+    // No mode here: a new folder inherits its parent's DACL.
+    const std::wstring name = win32Path(folder);
+    if (win32Call(Call::MakeFolder, [&] { return ::CreateDirectoryW(name.c_str(), nullptr); }))
+        return 0;
+    return static_cast<long>(::GetLastError());
 }
 
-Folder Folder::make(const std::string& path, unsigned) {
-    // The mode has no meaning here: a new folder inherits its parent's DACL.
-    makeFolders(path);
-    auto folder = openExisting(path);
-    if (!folder)
-        raiseFromWin32(ERROR_PATH_NOT_FOUND, path);
-    return std::move(*folder);
+bool folderExists(long error) {
+    return error == ERROR_ALREADY_EXISTS;
+}
+
+bool parentIsMissing(long error) {
+    return error == ERROR_PATH_NOT_FOUND;
+}
+
+bool nameTaken(long error) {
+    return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS;
+}
+
+void makeSubfolder(int, const std::string& atPath, const std::string& name, unsigned mode) {
+    const std::string path = pathIn(atPath, name);
+    if (const long error = makeFolderLevel(path, mode); error != 0 && !folderExists(error))
+        raiseFromSystem(error, path);
+}
+
+void raiseFolderMissing(const std::string& path) {
+    raiseFromWin32(ERROR_PATH_NOT_FOUND, path);
+}
+
+void closeFolder(int fd) noexcept {
+    ::CloseHandle(handleOf(fd));
 }
 
 std::optional<Folder> Folder::openExisting(const std::string& path) {
@@ -243,15 +229,6 @@ std::optional<Folder> Folder::openPrivate(const std::string& name) const {
         !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || !privateToUser(handle))
         throw EFolderNotPrivate(path);
     return folder;
-}
-
-Folder Folder::makePrivate(const std::string& name, unsigned) const {
-    if (!makeFolder(pathOf(name)) && ::GetLastError() != ERROR_ALREADY_EXISTS)
-        raiseLastError(pathOf(name));
-    auto folder = openPrivate(name);
-    if (!folder)
-        raiseFromWin32(ERROR_PATH_NOT_FOUND, pathOf(name));
-    return std::move(*folder);
 }
 
 std::string Folder::pathOf(const std::string& name) const {
@@ -316,16 +293,8 @@ std::optional<FileFacts> Folder::factsOf(const std::string& name) const {
     return FileFacts{size, modified};
 }
 
-namespace {
-
-struct OpenedRegular {
-    File file;
-    std::uint64_t size;
-};
-
-// The regular file `path` opened for reading, no reparse point followed, and
-// its size; one larger than `limit` raises code 31 before it is read.
-OpenedRegular openRegular(const std::string& path, std::uint64_t limit) {
+// No reparse point followed; one larger than `limit` raises code 31.
+OpenedRegular openRegular(int, const std::string&, const std::string& path, std::uint64_t limit) {
     const std::wstring wide = win32Path(path);
     HANDLE handle = INVALID_HANDLE_VALUE;
     if (!win32Call(Call::Open, [&] {
@@ -345,28 +314,12 @@ OpenedRegular openRegular(const std::string& path, std::uint64_t limit) {
         raiseFromWin32(ERROR_ACCESS_DENIED, path);
     const std::uint64_t size = (std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
     if (size > limit)
-        throw EInOutError(31);
+        raiseTooLarge(path);
     return {std::move(file), size};
 }
 
-}  // namespace
-
-std::vector<std::uint8_t> Folder::readFile(const std::string& name, std::size_t limit) const {
-    OpenedRegular opened = openRegular(pathOf(name), limit);
-    // One byte more than the limit shows a file that grew meanwhile.
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(opened.size) + 1);
-    bytes.resize(opened.file.readUpTo(bytes.data(), bytes.size()));
-    if (bytes.size() > limit)
-        throw EInOutError(31);
-    opened.file.close();
-    return bytes;
-}
-
-bool Folder::holds(const std::string& name, const std::vector<std::uint8_t>& bytes) const {
-    OpenedRegular opened = openRegular(pathOf(name), UINT64_MAX);
-    const bool same = opened.size == bytes.size() && opened.file.holdsExactly(bytes);
-    opened.file.close();
-    return same;
+void raiseTooLarge(const std::string&) {
+    throw EInOutError(31);
 }
 
 std::string Folder::writeNewFile(const std::function<std::string(int)>& nameFor,

@@ -1,3 +1,8 @@
+// The held file on POSIX: flock on the file's folder is the lock among the
+// editor's savers (on the file itself where the folder cannot be read), a
+// write lease (F_SETLEASE) tells of other programs' opens, and the commit
+// exchanges the two names (renameat2 RENAME_EXCHANGE) where the file system
+// can. The decisions both systems share are held_file_policy.h.
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/file.h>
@@ -5,12 +10,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <thread>
 #include <utility>
 
 #include "fileio/file.h"
 #include "fileio/io_error.h"
+#include "held_file_policy.h"
 #include "os_attributes_posix.h"
 #include "os_new_file_posix.h"
 #include "os_path_posix.h"
@@ -20,33 +24,16 @@ namespace fileio {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-constexpr auto kLockPatience = std::chrono::seconds(3);
-constexpr auto kLeasePatience = std::chrono::milliseconds(200);
-constexpr auto kPollInterval = std::chrono::milliseconds(10);
-
-// Polls `attempt` until it succeeds, fails otherwise than with `busy`, or
-// `patience` is spent. The last result.
-template <typename Attempt>
-int pollWhileBusy(Clock::duration patience, int busy, Attempt attempt) {
-    const auto deadline = Clock::now() + patience;
-    for (;;) {
-        const int result = attempt();
-        if (result != -1 || errno != busy || Clock::now() >= deadline)
-            return result;
-        std::this_thread::sleep_for(kPollInterval);
-    }
-}
-
 void lock(int fd, Hold hold, const std::string& path) {
     const int how = (hold == Hold::Save ? LOCK_EX : LOCK_SH) | LOCK_NB;
-    const int result = pollWhileBusy(kLockPatience, EWOULDBLOCK, [&] {
-        return systemCall(Call::Lock, [&] { return ::flock(fd, how); });
-    });
-    if (result == -1 && errno == EWOULDBLOCK)
+    int error = 0;
+    if (stillBusyAfter(kLockPatience, [&] {
+            error = systemCall(Call::Lock, [&] { return ::flock(fd, how); }) == -1 ? errno : 0;
+            return error == EWOULDBLOCK;
+        }))
         throw EFileBusy(EFileBusy::Reason::FolderLocked);
-    if (result == -1)
-        raiseFromErrno(errno, path);
+    if (error != 0)
+        raiseFromErrno(error, path);
 }
 
 bool renameRefused(int error) {
@@ -84,12 +71,10 @@ bool folderForbidsRenames(int folder) {
 
 }  // namespace
 
-struct HeldFile::State {
-    std::string path;  // as given, for the errors
+struct HeldFile::State : HeldCommon {
     Location location;
-    File file;
     bool leased = false;
-    bool touched = false;
+    struct stat original {};
 
     int folder() const { return location.folder.fd.get(); }
     int descriptor() const { return FileFactory::descriptor(file); }
@@ -163,15 +148,30 @@ struct HeldFile::State {
         return out.st_dev == held.st_dev && out.st_ino == held.st_ino;
     }
 
-    Attempt throughNewFile(const struct stat& original, const std::vector<Attribute>& attributes,
-                           const std::vector<std::uint8_t>& contents, NewFileKind kind);
-    void inPlace(const std::vector<std::uint8_t>& contents);
-
-    std::function<void()> beforeCommit = nullptr;
-    void settle() {
-        if (beforeCommit)
-            std::exchange(beforeCommit, nullptr)();
+    // The steps of the replace's policy (held_file_policy.h).
+    std::size_t nameCount() {
+        if (systemCall(Call::Stat, [&] { return ::fstat(descriptor(), &original); }) == -1)
+            raiseFromErrno(errno, path);
+        return original.st_nlink;
     }
+    bool folderKeepsItsNames() const { return folderForbidsRenames(folder()); }
+    std::optional<std::vector<Attribute>> originalAccess() const {
+        auto attributes = attributesOf(file);
+        if (!attributes && !cannotGiveAccess(errno))
+            raiseFromErrno(errno, path);
+        return attributes;
+    }
+    bool throughNewFile(const std::vector<Attribute>& attributes,
+                        const std::vector<std::uint8_t>& contents) {
+        Attempt attempt = throughNewFile(attributes, contents, NewFileKind::Unnamed);
+        if (attempt == Attempt::CannotName)
+            attempt = throughNewFile(attributes, contents, NewFileKind::Hidden);
+        return attempt == Attempt::Renamed;
+    }
+    void afterReplace(bool renamed);
+
+    Attempt throughNewFile(const std::vector<Attribute>& attributes,
+                           const std::vector<std::uint8_t>& contents, NewFileKind kind);
 
     void releaseLease() {
         if (leased && file.isOpen())
@@ -182,8 +182,7 @@ struct HeldFile::State {
 
 // Named only just before the rename, and renamed at once: a crash in between
 // is the one moment that leaves a file beside the target.
-Attempt HeldFile::State::throughNewFile(const struct stat& original,
-                                        const std::vector<Attribute>& attributes,
+Attempt HeldFile::State::throughNewFile(const std::vector<Attribute>& attributes,
                                         const std::vector<std::uint8_t>& contents,
                                         NewFileKind kind) {
     auto fresh = createNewFile(folder(), 0600, kind, path);
@@ -239,15 +238,23 @@ Attempt HeldFile::State::throughNewFile(const struct stat& original,
     return Attempt::Renamed;
 }
 
-// The backup is on the disk before this begins: the write is not all or nothing.
-void HeldFile::State::inPlace(const std::vector<std::uint8_t>& contents) {
-    settle();
-    checkStillHeld();
-    file.seek(0);
-    touched = true;
-    file.writeExact(contents.data(), contents.size());
-    file.truncateAt(static_cast<std::int64_t>(contents.size()));
-    file.sync();
+// The save has succeeded: a folder that cannot be flushed only loses the
+// durability of the rename, and leftovers are tidied where it can be listed.
+void HeldFile::State::afterReplace(bool renamed) {
+    if (renamed) {
+        // The held file is the replaced one now: what its close could report
+        // no longer concerns the saved bytes.
+        releaseLease();
+        file.closeQuietly();
+    }
+    if (location.folder.readable) {
+        if (renamed)
+            systemCall(Call::SyncFolder, [&] { return ::fsync(folder()); });
+        // What killed saves left is tidied once a process: a later one's
+        // goes at the next start.
+        if (firstTidyingOf(folder(), folderPartOf(path)))
+            removeLeftoversOfKilledSaves(folder());
+    }
 }
 
 HeldFile::HeldFile(std::unique_ptr<State> state) : state_(std::move(state)) {}
@@ -276,7 +283,7 @@ HeldFile HeldFile::open(const std::string& path, Hold hold) {
     if (fd == -1)
         raiseFromErrno(errno, path);
     auto state = std::make_unique<State>(
-        State{path, std::move(location), FileFactory::adoptRegular(fd, path)});
+        State{{path, FileFactory::adoptRegular(fd, path)}, std::move(location)});
     if (!folderLocked)
         lock(fd, hold, path);
     return HeldFile(std::move(state));
@@ -295,58 +302,28 @@ void HeldFile::keepOthersOut() {
     // and a lease could not tell another program from it.
     if (!state_->location.folder.readable)
         return;
-    const int result = pollWhileBusy(kLeasePatience, EAGAIN, [&] {
-        return systemCall(Call::Lease,
-                          [&] { return ::fcntl(state_->descriptor(), F_SETLEASE, F_WRLCK); });
-    });
-    if (result == 0) {
+    const int fd = state_->descriptor();
+    int error = 0;
+    if (stillBusyAfter(kLeasePatience, [&] {
+            const int result =
+                systemCall(Call::Lease, [&] { return ::fcntl(fd, F_SETLEASE, F_WRLCK); });
+            error = result == -1 ? errno : 0;
+            return error == EAGAIN;
+        }))
+        throw EFileBusy(EFileBusy::Reason::OpenElsewhere);
+    if (error == 0) {
         state_->leased = true;
         return;
     }
     // EACCES: not the file's owner and no CAP_LEASE; EINVAL: no leases here.
-    if (errno == EACCES || errno == EINVAL)
+    if (error == EACCES || error == EINVAL)
         return;
-    if (errno == EAGAIN)
-        throw EFileBusy(EFileBusy::Reason::OpenElsewhere);
-    raiseFromErrno(errno, state_->path);
+    raiseFromErrno(error, state_->path);
 }
 
 Replacement HeldFile::replace(const std::vector<std::uint8_t>& contents,
                               const std::function<void()>& beforeCommit) {
-    State& held = *state_;
-    held.beforeCommit = beforeCommit;
-    struct stat original {};
-    if (systemCall(Call::Stat, [&] { return ::fstat(held.descriptor(), &original); }) == -1)
-        raiseFromErrno(errno, held.path);
-    auto attributes = attributesOf(held.file);
-    if (!attributes && !cannotGiveAccess(errno))
-        raiseFromErrno(errno, held.path);
-    Attempt attempt = Attempt::InPlace;
-    // A rename would leave the file's other names with the old bytes.
-    if (attributes && original.st_nlink <= 1 && !folderForbidsRenames(held.folder())) {
-        attempt = held.throughNewFile(original, *attributes, contents, NewFileKind::Unnamed);
-        if (attempt == Attempt::CannotName)
-            attempt = held.throughNewFile(original, *attributes, contents, NewFileKind::Hidden);
-    }
-    if (attempt != Attempt::Renamed)
-        held.inPlace(contents);
-    // The save has succeeded: a folder that cannot be flushed only loses the
-    // durability of the rename, and leftovers are tidied where it can be listed.
-    if (attempt == Attempt::Renamed) {
-        // The held file is the replaced one now: what its close could report
-        // no longer concerns the saved bytes.
-        held.releaseLease();
-        held.file.closeQuietly();
-    }
-    if (held.location.folder.readable) {
-        if (attempt == Attempt::Renamed)
-            systemCall(Call::SyncFolder, [&] { return ::fsync(held.folder()); });
-        // What killed saves left is tidied once a process: a later one's
-        // goes at the next start.
-        if (firstTidyingOf(held.folder(), folderPartOf(held.path)))
-            removeLeftoversOfKilledSaves(held.folder());
-    }
-    return attempt == Attempt::Renamed ? Replacement::Renamed : Replacement::InPlace;
+    return replaceHeld(*state_, contents, beforeCommit);
 }
 
 bool HeldFile::originalTouched() const {

@@ -1,27 +1,24 @@
+// The held file on Windows: the share modes of its one open are the lock, and
+// keep other programs out until the commit, which renames the new file over
+// the original (no exchange of two names exists). The decisions both systems
+// share are held_file_policy.h.
 #include <windows.h>
 // After windows.h, which they need.
 #include <aclapi.h>
 
-#include <chrono>
 #include <memory>
 #include <optional>
-#include <thread>
 #include <utility>
 
 #include "fileio/file.h"
 #include "fileio/io_error.h"
 #include "fileio/win32_path.h"
+#include "held_file_policy.h"
 #include "win32_call.h"
 
 namespace fileio {
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-// As long as the Linux save waits for the folder's lock: on Windows the share
-// modes are the lock, so another saver and another program look alike.
-constexpr auto kLockPatience = std::chrono::seconds(3);
-constexpr auto kPollInterval = std::chrono::milliseconds(10);
 
 struct LocalFreer {
     void operator()(void* memory) const { ::LocalFree(memory); }
@@ -154,16 +151,22 @@ bool giveOriginalsAccess(const NewFile& fresh, const Access& original,
     raiseFromWin32(error, errorPath);
 }
 
-enum class Attempt { Renamed, InPlace };
+// One try at opening the file to hold: ERROR_SUCCESS, or the system's answer.
+DWORD tryOpen(const std::wstring& path, DWORD access, DWORD share, HANDLE& handle) {
+    if (win32Call(Call::Open, [&] {
+            handle = ::CreateFileW(path.c_str(), access, share, nullptr, OPEN_EXISTING,
+                                   FILE_ATTRIBUTE_NORMAL, nullptr);
+            return handle != INVALID_HANDLE_VALUE;
+        }))
+        return ERROR_SUCCESS;
+    return ::GetLastError();
+}
 
 }  // namespace
 
-struct HeldFile::State {
-    std::string path;     // as given, for the errors
+struct HeldFile::State : HeldCommon {
     std::wstring target;  // where the held file is now, links followed
-    File file;
     BY_HANDLE_FILE_INFORMATION identity{};
-    bool touched = false;
 
     HANDLE handle() const { return FileFactory::handle(file); }
 
@@ -187,26 +190,25 @@ struct HeldFile::State {
             throw EFileBusy(EFileBusy::Reason::Replaced);
     }
 
-    Attempt throughNewFile(const Access& original, const std::vector<std::uint8_t>& contents);
-    void inPlace(const std::vector<std::uint8_t>& contents);
-
-    std::function<void()> beforeCommit = nullptr;
-    void settle() {
-        if (beforeCommit)
-            std::exchange(beforeCommit, nullptr)();
-    }
+    // The steps of the replace's policy (held_file_policy.h).
+    std::size_t nameCount() const { return identity.nNumberOfLinks; }
+    // No flag keeps a Windows folder's names.
+    bool folderKeepsItsNames() const { return false; }
+    std::optional<Access> originalAccess() const { return accessOf(handle(), path); }
+    bool throughNewFile(const Access& original, const std::vector<std::uint8_t>& contents);
+    void afterReplace(bool) const { removeLeftoversOfKilledSaves(folderOf(target)); }
 };
 
-Attempt HeldFile::State::throughNewFile(const Access& original,
-                                        const std::vector<std::uint8_t>& contents) {
+bool HeldFile::State::throughNewFile(const Access& original,
+                                     const std::vector<std::uint8_t>& contents) {
     auto fresh = createBeside(folderOf(target), path);
     if (!fresh)
-        return Attempt::InPlace;
+        return false;
     try {
         fresh->file.writeExact(contents.data(), contents.size());
         if (!giveOriginalsAccess(*fresh, original, path)) {
             discard(*fresh);
-            return Attempt::InPlace;
+            return false;
         }
         fresh->file.sync();
         settle();
@@ -234,18 +236,7 @@ Attempt HeldFile::State::throughNewFile(const Access& original,
             discard(*fresh);
         throw;
     }
-    return Attempt::Renamed;
-}
-
-// The backup is on the disk before this begins: the write is not all or nothing.
-void HeldFile::State::inPlace(const std::vector<std::uint8_t>& contents) {
-    settle();
-    checkStillHeld();
-    file.seek(0);
-    touched = true;
-    file.writeExact(contents.data(), contents.size());
-    file.truncateAt(static_cast<std::int64_t>(contents.size()));
-    file.sync();
+    return true;
 }
 
 HeldFile::HeldFile(std::unique_ptr<State> state) : state_(std::move(state)) {}
@@ -263,21 +254,20 @@ HeldFile HeldFile::open(const std::string& path, Hold hold) {
                                                       (hold == Hold::Save ? READ_CONTROL : 0);
     const DWORD share = hold == Hold::Save ? FILE_SHARE_DELETE
                                            : FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-    const auto deadline = Clock::now() + kLockPatience;
+    // As long as the Linux save waits for the folder's lock: here the share
+    // modes are the lock, so another saver and another program look alike.
     HANDLE handle = INVALID_HANDLE_VALUE;
-    while (!win32Call(Call::Open, [&] {
-        handle = ::CreateFileW(wide.c_str(), access, share, nullptr, OPEN_EXISTING,
-                               FILE_ATTRIBUTE_NORMAL, nullptr);
-        return handle != INVALID_HANDLE_VALUE;
-    })) {
-        if (::GetLastError() != ERROR_SHARING_VIOLATION)
-            raiseLastError(path);
-        if (Clock::now() >= deadline)
-            throw EFileBusy(hold == Hold::Save ? EFileBusy::Reason::OpenElsewhere
-                                               : EFileBusy::Reason::FolderLocked);
-        std::this_thread::sleep_for(kPollInterval);
-    }
-    auto state = std::make_unique<State>(State{path, {}, FileFactory::adoptRegular(handle, path)});
+    DWORD error = ERROR_SUCCESS;
+    if (stillBusyAfter(kLockPatience, [&] {
+            error = tryOpen(wide, access, share, handle);
+            return error == ERROR_SHARING_VIOLATION;
+        }))
+        throw EFileBusy(hold == Hold::Save ? EFileBusy::Reason::OpenElsewhere
+                                           : EFileBusy::Reason::FolderLocked);
+    if (error != ERROR_SUCCESS)
+        raiseFromWin32(error, path);
+    auto state =
+        std::make_unique<State>(State{{path, FileFactory::adoptRegular(handle, path)}, {}});
     if (hold == Hold::Save) {
         state->target = finalPathOf(handle, wide);
         if (!win32Call(Call::Stat,
@@ -301,18 +291,7 @@ void HeldFile::keepOthersOut() {
 
 Replacement HeldFile::replace(const std::vector<std::uint8_t>& contents,
                               const std::function<void()>& beforeCommit) {
-    State& held = *state_;
-    held.beforeCommit = beforeCommit;
-    // A rename would leave the file's other names (hard links) with the old bytes.
-    if (const auto access =
-            held.identity.nNumberOfLinks > 1 ? std::nullopt : accessOf(held.handle(), held.path);
-        access && held.throughNewFile(*access, contents) == Attempt::Renamed) {
-        removeLeftoversOfKilledSaves(folderOf(held.target));
-        return Replacement::Renamed;
-    }
-    held.inPlace(contents);
-    removeLeftoversOfKilledSaves(folderOf(held.target));
-    return Replacement::InPlace;
+    return replaceHeld(*state_, contents, beforeCommit);
 }
 
 bool HeldFile::originalTouched() const {

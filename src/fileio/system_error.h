@@ -14,5 +14,6 @@ namespace fileio {
 // ERROR_FILENAME_EXCED_RANGE, ERROR_DIRECTORY and an empty path 3,
 // ERROR_HANDLE_DISK_FULL 112.
 int errorCodeFromSystem(long error, const std::string& path);
+[[noreturn]] void raiseFromSystem(long error, const std::string& path);
 
 }  // namespace fileio

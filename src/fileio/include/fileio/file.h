@@ -1,7 +1,7 @@
-// The operating system's file services, knowing nothing of characters. The only
-// place that sees errno or GetLastError(); each platform has its own
-// implementation behind this one interface.
-// Every failure raises EInOutError (io_error.h).
+// The operating system's file services, knowing nothing of characters, behind
+// one interface that each system implements with its own calls; the only place
+// that sees the system's error numbers. Every failure raises EInOutError
+// (io_error.h) with the runtime's code for the system's error.
 #pragma once
 
 #include <cstddef>
@@ -59,13 +59,15 @@ enum class Replacement { Renamed, InPlace };
 // user may not write and leaves no trace of a write for file watchers.
 enum class Hold { ReadWrite, ReadOnly, Save };
 
-// A file held while it is read or saved. The folder part of the path, opened as
-// given, is locked (flock) against the editor's other savers, polling for at
-// most 3 s (then EFileBusy FolderLocked); only then is the file opened, once,
-// and every later step goes through that one descriptor. A symbolic link at the
-// end of the path is followed relative to its own folder. Where the folder
-// cannot be read, the file itself is locked and no lease is taken. Closing
-// releases the lease, then the file, then the lock. Raises EInOutError.
+// A file held while it is read or saved: opened once, and every later step goes
+// through that one opening. Before the open it waits at most 3 s for the
+// editor's other holders of the file: readers share, a saver holds it alone
+// (then EFileBusy FolderLocked; OpenElsewhere for a saver where the system
+// cannot tell another saver from another program). A symbolic link at the end
+// of the path is followed relative to its own folder, so that the file it
+// leads to is the one read and replaced, and the link stays; another user's
+// link is refused (EFileBusy ForeignLink). Closing lets go of all it holds.
+// Raises EInOutError.
 class HeldFile final {
   public:
     static HeldFile open(const std::string& path, Hold hold);
@@ -78,29 +80,31 @@ class HeldFile final {
     File& file();                     // positioned at the start
     const std::string& path() const;  // as given to open
 
-    // A write lease (F_SETLEASE): the kernel grants it only while no other open
-    // of the file exists, in any process, and tells of a later one. Retried for
-    // 200 ms, then EFileBusy OpenElsewhere. Skipped where the system refuses
-    // leases for this file (not its owner, or a file system without them).
+    // Makes sure that no other program has the file open, waiting 200 ms for
+    // one that is closing it (then EFileBusy OpenElsewhere), and that one that
+    // opens it later is seen before the commit. Keeps nobody out where the
+    // system cannot tell for this file (not its owner, a file system without
+    // the means, a folder that cannot be read).
     void keepOthersOut();
 
-    // Replaces the file with `contents` in one step: a new file beside it, given
-    // exactly the original's owner, group, extended attributes (ACLs) and mode,
-    // fsync, committed by exchanging the two names where the system can
-    // (renameat2 RENAME_EXCHANGE; else a rename over), fsync of the folder.
-    // Writes in place through the held descriptor instead (the whole of
-    // `contents`, the file cut to its length, fsync) when the file has more than
-    // one name (hard links), when the folder takes no new file (EACCES, EPERM,
-    // EROFS), when the system cannot give the new file the original's access
-    // (not supported or not permitted), or when the rename is refused (EPERM,
-    // EACCES, EBUSY, EXDEV). Just before the commit or the write in place it
-    // checks the lease (EFileBusy OpenElsewhere) and that the path still names
-    // the held file (EFileBusy Replaced), and after an exchange that the file
-    // exchanged out is the held one, else it exchanges back and raises
-    // EFileBusy Replaced. Afterwards it removes what killed saves of this host
-    // left beside the file. `beforeCommit` runs once, after the new file is
-    // flushed and before the commit, or before the write in place: the last
-    // moment for what must be on the disk before the file changes.
+    // Replaces the file with `contents` in one step: a new file beside it,
+    // given exactly the original's access (owner, group, permissions, ACLs and
+    // other attributes, as far as the system has them), flushed to disk, and
+    // committed by exchanging the two names where the file system can, else by
+    // renaming it over the original; then the folder's names flushed. Writes
+    // in place through the held opening instead (the whole of `contents`, the
+    // file cut to its length, flushed) when the file has more than one name
+    // (hard links), when its folder takes no new file or keeps its names for
+    // good, when the system cannot give the new file the original's access (not
+    // supported or not permitted), or when it refuses the rename. Just before
+    // the commit or the write in place it checks that no other program opened
+    // the file since keepOthersOut (EFileBusy OpenElsewhere) and that the path
+    // still names the held file (EFileBusy Replaced); after an exchange, that
+    // the file exchanged out is the held one, else that file is put back and
+    // EFileBusy Replaced raised. Afterwards it removes what killed saves of
+    // this host left beside the file. `beforeCommit` runs once, after the new
+    // file is flushed and before the commit, or before the write in place: the
+    // last moment for what must be on the disk before the file changes.
     Replacement replace(const std::vector<std::uint8_t>& contents,
                         const std::function<void()>& beforeCommit);
 
@@ -118,12 +122,11 @@ class HeldFile final {
     std::unique_ptr<State> state_;
 };
 
-// $HOME when it is an absolute path, else the user's home in the user database;
-// on Windows the user's profile folder.
+// The user's home folder, as the system names it to the user's programs.
 std::string homeFolder();
-// Where the user's programs keep their data: $XDG_DATA_HOME when it is an
-// absolute path, else ~/.local/share; on Windows the local application data
-// folder (FOLDERID_LocalAppData).
+// Where the user's programs keep their data, as the system's conventions name
+// it (on Linux $XDG_DATA_HOME when it is absolute, else ~/.local/share; on
+// Windows the local application data folder).
 std::string dataFolder();
 // The last part of `path`: after its last "/" (on Windows "/" or "\\").
 std::string fileNameOf(const std::string& path);

@@ -1,7 +1,8 @@
 // An open folder, and the files written once under a name of their own in it:
-// what the backups need from the system. Every name is taken relative to the
-// open folder, so a level of its path renamed or replaced meanwhile is never
-// followed.
+// what the backups need from the system. Every name is taken in the folder
+// that was opened, so a level of its path renamed or replaced meanwhile is
+// never followed (where the system cannot open names relative to a folder, the
+// folder is held so that it can be neither renamed nor removed).
 #pragma once
 
 #include <cstddef>
@@ -34,16 +35,17 @@ struct FileFacts {
 
 class Folder final {
   public:
-    // `path`, its missing levels made with exactly `mode` and flushed into
-    // their parents; symbolic links followed, as the user set it. Raises
-    // EInOutError.
+    // `path`, its missing levels made with exactly `mode` (where the system
+    // has none, with what they inherit) and flushed into their parents;
+    // symbolic links followed, as the user set it. Raises EInOutError.
     static Folder make(const std::string& path, unsigned mode);
     // nullopt when `path` does not exist.
     static std::optional<Folder> openExisting(const std::string& path);
 
     // The subfolder `name`, made with exactly `mode` when missing, never reached
     // through a symbolic link, and refused with EFolderNotPrivate unless it
-    // belongs to this process's user and neither group nor others may write it.
+    // belongs to this process's user and nobody else may add, remove or
+    // re-permit its files.
     Folder makePrivate(const std::string& name, unsigned mode) const;
     // The same check; nullopt when it does not exist.
     std::optional<Folder> openPrivate(const std::string& name) const;
@@ -63,19 +65,19 @@ class Folder final {
     // A regular file's size and time; nullopt for anything else or nothing.
     std::optional<FileFacts> factsOf(const std::string& name) const;
     // The bytes of the regular file `name` (no link followed); a longer one
-    // than `limit` raises code 31 before it is read.
+    // than `limit` raises EInOutError before it is read.
     std::vector<std::uint8_t> readFile(const std::string& name, std::size_t limit) const;
     // Whether the regular file `name` (no link followed) holds exactly
     // `bytes`: a size apart answers at once, else it is compared piece by
     // piece up to the first difference. Raises EInOutError where it cannot be read.
     bool holds(const std::string& name, const std::vector<std::uint8_t>& bytes) const;
 
-    // Writes `contents` as a new file of exactly `mode` (whatever the umask)
+    // Writes `contents` as a new file of exactly `mode` (whatever the user's default)
     // under the first of nameFor(1), nameFor(2), ... that is free, never
     // visible under that name before it is complete and flushed; returns the
-    // name. Unnamed (O_TMPFILE) where the system allows, else hidden until
-    // complete, then linked, or renamed where the file system has no links.
-    // The name itself lasts once sync() has flushed the folder.
+    // name. Made without a name where the system can, else under a hidden one
+    // until complete; then named by a link, or by a rename where the file
+    // system has no links. The name itself lasts once sync() has run.
     std::string writeNewFile(const std::function<std::string(int)>& nameFor,
                              const std::vector<std::uint8_t>& contents, unsigned mode) const;
 
@@ -88,9 +90,8 @@ class Folder final {
                                  const std::string& suffix,
                                  const std::vector<std::uint8_t>& companion, unsigned mode) const;
 
-    // The same under `name` alone, of `mode` within the umask, and the folder
-    // flushed; a name that is taken meanwhile raises code 31 and leaves that
-    // file as it is.
+    // The same under `name` alone, of `mode` within the user's default for new files, and the
+    // folder flushed; a name that is taken meanwhile raises code 31 and leaves that file as it is.
     void createFile(const std::string& name, const std::vector<std::uint8_t>& contents,
                     unsigned mode) const;
 
@@ -101,7 +102,8 @@ class Folder final {
     // folder); silently, as far as it can.
     void removeLeftoversOfKilledSaves(const std::vector<std::string>& listed) const;
 
-    // fsync of this folder, so that the names made in it last.
+    // Flushes this folder's names to disk, so that the names made in it last
+    // (nothing to do where every name is written through as it is given).
     void sync() const;
 
   private:
