@@ -13,22 +13,13 @@
 #include <iostream>
 #include <streambuf>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/tool.h"
+#include "fileio/win32_path.h"
 
 namespace {
-
-// An unpaired surrogate becomes U+FFFD, as WideCharToMultiByte does.
-std::string utf8Of(const wchar_t* text) {
-    const int size = ::WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
-    if (size <= 1)
-        return {};
-    std::string utf8(static_cast<std::size_t>(size), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8.data(), size, nullptr, nullptr);
-    utf8.pop_back();
-    return utf8;
-}
 
 // UTF-8 in, UTF-16 to the console; a character cut by a flush waits for the
 // rest of its bytes.
@@ -72,11 +63,7 @@ class ConsoleBuffer final : public std::streambuf {
         const std::size_t end = completeLength();
         if (end == 0)
             return true;
-        const int units =
-            ::MultiByteToWideChar(CP_UTF8, 0, pending_.data(), static_cast<int>(end), nullptr, 0);
-        std::wstring text(static_cast<std::size_t>(units), L'\0');
-        ::MultiByteToWideChar(CP_UTF8, 0, pending_.data(), static_cast<int>(end), text.data(),
-                              units);
+        const std::wstring text = fileio::widen(std::string_view(pending_.data(), end));
         pending_.erase(0, end);
         for (std::size_t done = 0; done < text.size();) {
             DWORD written = 0;
@@ -177,7 +164,7 @@ std::vector<std::string> argumentsOf(int argc, wchar_t* argv[]) {
         static_cast<int>(words.size()) == argc &&
         std::equal(words.begin() + 1, words.end(), argv + 1,
                    [](const Word& word, const wchar_t* argument) { return word.text == argument; });
-    std::vector<std::string> arguments{utf8Of(argv[0])};
+    std::vector<std::string> arguments{fileio::narrow(argv[0])};
     for (int i = 1; i < argc; ++i) {
         const std::wstring argument = argv[i];
         const std::size_t wildcard = argument.find_first_of(L"*?");
@@ -185,11 +172,11 @@ std::vector<std::string> argumentsOf(int argc, wchar_t* argv[]) {
                             wildcard != std::wstring::npos &&
                             argument.find_first_of(L"\\/:", wildcard) == std::wstring::npos;
         if (!expand) {
-            arguments.push_back(utf8Of(argv[i]));
+            arguments.push_back(fileio::narrow(argv[i]));
             continue;
         }
         for (const std::wstring& name : expanded(argument))
-            arguments.push_back(utf8Of(name.c_str()));
+            arguments.push_back(fileio::narrow(name));
     }
     return arguments;
 }

@@ -1,12 +1,12 @@
-// UTF-8 inside the program, UTF-16 at every call of the system.
+// UTF-8 inside the program, UTF-16 at every call of the system: the file
+// layer's one conversion, for the window's texts as for its paths.
 #pragma once
 
-#include <string>
-#include <string_view>
+#include "fileio/win32_path.h"
 
 namespace win32 {
 
-std::wstring widen(std::string_view utf8);
-std::string narrow(std::wstring_view utf16);
+using fileio::narrow;
+using fileio::widen;
 
 }  // namespace win32
