@@ -197,11 +197,13 @@ Attempt HeldFile::State::throughNewFile(const std::vector<Attribute>& attributes
             return Attempt::InPlace;
         }
         fresh->file.sync();
+        // Before the new file is named: on ext4 the save then waits for one
+        // journal commit less (three, not four).
+        settle();
         if (fresh->name.empty() && !nameBeside(*fresh, path)) {
             discardNewFile(*fresh);
             return Attempt::CannotName;
         }
-        settle();
         checkStillHeld();
         const Commit commit = exchangeOrRename(fresh->name);
         if (commit == Commit::Refused) {

@@ -68,10 +68,9 @@ class Backup final {
     static Backup take(const std::string& openedPath, const std::vector<std::uint8_t>& bytes);
 
     // The folder of a written backup flushed, so that its name and its
-    // origin's last: before the save commits. Late, so that on a disk
-    // shared with the file the flush of the save's new file has committed
-    // the names already and this one finds little left to do. Raises
-    // EInOutError: the save has not touched the file yet.
+    // origin's last: before the save commits, once the new file is flushed
+    // and before it is named, which on ext4 spares the save a journal commit.
+    // Raises EInOutError: the save has not touched the file yet.
     void makeDurable() const;
 
     // false: an existing backup held these bytes already; it is the one named.
