@@ -1,41 +1,27 @@
 #include "win32/control.h"
 
-#include <commctrl.h>
-
 #include <stdexcept>
 
 namespace win32 {
 namespace {
 
 constexpr wchar_t kControlProperty[] = L"Duskmarrow.Control";
-constexpr wchar_t kContainerClass[] = L"DuskmarrowContainer";
+constexpr WindowClass kContainerClass{L"DuskmarrowContainer"};
 
 Control* controlOf(HWND hwnd) {
     return hwnd ? static_cast<Control*>(::GetPropW(hwnd, kControlProperty)) : nullptr;
 }
 
-LRESULT CALLBACK containerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    LRESULT result = 0;
-    if (routeToControl(message, wParam, lParam, result))
-        return result;
-    return ::DefWindowProcW(hwnd, message, wParam, lParam);
-}
-
-LRESULT CALLBACK forwardingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                DWORD_PTR) {
-    LRESULT result = 0;
-    if (routeToControl(message, wParam, lParam, result))
-        return result;
-    // A group box draws only its frame and caption: its inside would show
-    // whatever was there before.
-    if (message == WM_ERASEBKGND) {
-        RECT client;
-        ::GetClientRect(hwnd, &client);
-        ::FillRect(reinterpret_cast<HDC>(wParam), &client, ::GetSysColorBrush(COLOR_BTNFACE));
-        return 1;
+// Every page of every page control: no state of its own.
+class Container final : public MessageHandler {
+  public:
+    LRESULT handleMessage(const Message& message) override {
+        LRESULT result = 0;
+        if (routeToControl(message.id, message.wParam, message.lParam, result))
+            return result;
+        return message.passOn();
     }
-    return ::DefSubclassProc(hwnd, message, wParam, lParam);
-}
+};
 
 }  // namespace
 
@@ -50,8 +36,10 @@ RECT scaled(const Place& place, UINT dpi) {
 }
 
 Control::~Control() {
-    if (hwnd_ && ::IsWindow(hwnd_))
+    if (hwnd_ && ::IsWindow(hwnd_)) {
         ::RemovePropW(hwnd_, kControlProperty);
+        unsubclass(hwnd_);
+    }
 }
 
 void Control::place(const Place& place, UINT dpi) {
@@ -82,23 +70,6 @@ bool routeToControl(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
     return false;
 }
 
-void registerWindowClass(const wchar_t* name, WNDPROC proc) {
-    HINSTANCE instance = ::GetModuleHandleW(nullptr);
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    if (::GetClassInfoExW(instance, name, &windowClass))
-        return;
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.style = CS_HREDRAW | CS_VREDRAW;
-    windowClass.lpfnWndProc = proc;
-    windowClass.hInstance = instance;
-    windowClass.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    windowClass.lpszClassName = name;
-    if (!::RegisterClassExW(&windowClass))
-        throw std::runtime_error("RegisterClassExW failed");
-}
-
 HWND createChild(DWORD exStyle, const wchar_t* windowClass, const std::wstring& text, DWORD style,
                  HWND parent, int id) {
     HWND hwnd = ::CreateWindowExW(exStyle, windowClass, text.c_str(), WS_CHILD | style, 0, 0, 0, 0,
@@ -110,14 +81,9 @@ HWND createChild(DWORD exStyle, const wchar_t* windowClass, const std::wstring& 
 }
 
 HWND createContainer(HWND parent, int id) {
-    registerWindowClass(kContainerClass, containerProc);
-    return createChild(WS_EX_CONTROLPARENT, kContainerClass, L"", WS_CLIPCHILDREN, parent, id);
-}
-
-void makeContainer(HWND control) {
-    ::SetWindowLongPtrW(control, GWL_EXSTYLE,
-                        ::GetWindowLongPtrW(control, GWL_EXSTYLE) | WS_EX_CONTROLPARENT);
-    ::SetWindowSubclass(control, forwardingProc, 1, 0);
+    static Container container;
+    return createWindow(kContainerClass, container, WS_EX_CONTROLPARENT, L"",
+                        WS_CHILD | WS_CLIPCHILDREN, parent, id);
 }
 
 }  // namespace win32

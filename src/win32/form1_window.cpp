@@ -10,6 +10,7 @@
 #include "win32/control.h"
 #include "win32/dialogs.h"
 #include "win32/dpi.h"
+#include "win32/handles.h"
 #include "win32/list_view.h"
 #include "win32/page_control.h"
 #include "win32/pictures.h"
@@ -29,31 +30,15 @@ constexpr int kFontHeight = 11;
 constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
 constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT | WS_EX_ACCEPTFILES;
 
-HFONT createFont(UINT dpi, int weight) {
-    HFONT font = ::CreateFontW(-scaled(kFontHeight, dpi), 0, 0, 0, weight, FALSE, FALSE, FALSE,
-                               DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                               DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"MS Sans Serif");
+constexpr WindowClass kWindowClass{kForm1Class, 0, kProgramIconId};
+
+FontHandle createFont(UINT dpi, int weight) {
+    FontHandle font(::CreateFontW(-scaled(kFontHeight, dpi), 0, 0, 0, weight, FALSE, FALSE, FALSE,
+                                  DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                                  DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"MS Sans Serif"));
     if (!font)
         throw std::runtime_error("CreateFontW failed");
     return font;
-}
-
-void registerWindowClass(WNDPROC proc) {
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    HINSTANCE instance = ::GetModuleHandleW(nullptr);
-    if (::GetClassInfoExW(instance, kForm1Class, &windowClass))
-        return;
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = proc;
-    windowClass.hInstance = instance;
-    windowClass.hIcon = static_cast<HICON>(::LoadImageW(
-        instance, MAKEINTRESOURCEW(kProgramIconId), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE | LR_SHARED));
-    windowClass.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    windowClass.lpszClassName = kForm1Class;
-    if (!::RegisterClassExW(&windowClass))
-        throw std::runtime_error("RegisterClassExW failed for the window");
 }
 
 // The window is drawn anew after a change of fonts anyway.
@@ -107,14 +92,6 @@ std::unique_ptr<Control> makeSpinEdit(const ControlDescription& row, HWND parent
     return field;
 }
 
-// The group box around a button: the dialog manager steps into it.
-std::unique_ptr<Control> makeGroupBox(const ControlDescription& row, HWND parent, int id) {
-    auto group = std::make_unique<PlainWindow>(parent, id, WC_BUTTONW, row.text,
-                                               BS_GROUPBOX | WS_CLIPCHILDREN);
-    makeContainer(group->hwnd());
-    return group;
-}
-
 std::unique_ptr<Control> makePicture(const ControlDescription& row, HWND parent, int id) {
     if (row.picture == editor::PictureId::General)
         return std::make_unique<Picture>(parent, id, Picture::Kind::Bitmap, kGeneralPictureId);
@@ -141,9 +118,9 @@ std::unique_ptr<Control> make(const editor::FormDescription& form, const Control
         case ControlKind::ListBox:
             return std::make_unique<ListBox>(parent, id, row.items, row.itemHeight);
         case ControlKind::GroupBox:
-            return makeGroupBox(row, parent, id);
+            return std::make_unique<GroupBox>(parent, id, row.text);
         case ControlKind::Panel:
-            return std::make_unique<Panel>(parent, id, widen(row.text).c_str());
+            return std::make_unique<Panel>(parent, id, widen(row.text));
         case ControlKind::Picture:
             return makePicture(row, parent, id);
         case ControlKind::Bevel:
@@ -158,13 +135,8 @@ std::unique_ptr<Control> make(const editor::FormDescription& form, const Control
 
 Form1Window::Form1Window(const std::string& programPath)
     : errorCaption_(editor::errorBoxCaption(programPath)) {
-    registerWindowClass(windowProc);
-    hwnd_ = ::CreateWindowExW(
-        kExStyle, kForm1Class, widen(editor::form1Description().caption).c_str(), kStyle,
-        CW_USEDEFAULT, CW_USEDEFAULT, 0, 0, nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr);
-    if (!hwnd_)
-        throw std::runtime_error("CreateWindowExW failed for the window");
-    ::SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    hwnd_ = createWindow(kWindowClass, *this, kExStyle, widen(editor::form1Description().caption),
+                         kStyle, nullptr, 0);
     // Neither minimise, maximise nor a change of size: the system menu offers
     // moving and closing alone.
     HMENU menu = ::GetSystemMenu(hwnd_, FALSE);
@@ -202,8 +174,6 @@ Form1Window::Form1Window(const std::string& programPath)
 Form1Window::~Form1Window() {
     if (hwnd_)
         ::DestroyWindow(hwnd_);
-    ::DeleteObject(font_);
-    ::DeleteObject(boldFont_);
 }
 
 int controlId(std::string_view name) {
@@ -240,21 +210,15 @@ Kind& Form1Window::controlOf(std::string_view name) const {
 }
 
 void Form1Window::createFonts() {
-    HFONT font = createFont(dpi_, FW_NORMAL);
-    HFONT bold = createFont(dpi_, FW_BOLD);
-    std::swap(font_, font);
-    std::swap(boldFont_, bold);
-    if (font)
-        ::DeleteObject(font);
-    if (bold)
-        ::DeleteObject(bold);
+    font_ = createFont(dpi_, FW_NORMAL);
+    boldFont_ = createFont(dpi_, FW_BOLD);
 }
 
 void Form1Window::applyFonts() {
-    ::EnumChildWindows(hwnd_, setFont, reinterpret_cast<LPARAM>(font_));
+    ::EnumChildWindows(hwnd_, setFont, reinterpret_cast<LPARAM>(font_.get()));
     for (const ControlDescription& row : editor::form1Description().controls) {
         if (row.bold)
-            ::SendMessageW(control(row.name), WM_SETFONT, reinterpret_cast<WPARAM>(boldFont_),
+            ::SendMessageW(control(row.name), WM_SETFONT, reinterpret_cast<WPARAM>(boldFont_.get()),
                            FALSE);
     }
 }
@@ -350,86 +314,96 @@ void Form1Window::dropped(HDROP drop) {
         form_->openHandedFile(narrow(path));
 }
 
-void Form1Window::showFailure(const std::exception& error) {
+bool Form1Window::failed(const std::exception& error) {
     showErrorBox(hwnd_, errorCaption_, editor::errorBoxText(error.what()));
+    return true;
 }
 
-LRESULT CALLBACK Form1Window::windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* self = reinterpret_cast<Form1Window*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    if (!self)
-        return ::DefWindowProcW(hwnd, message, wParam, lParam);
-    // Nothing may leave a window procedure; the runtime's default handler shows it.
-    try {
-        return self->handle(message, wParam, lParam);
-    } catch (const std::exception& error) {
-        self->showFailure(error);
-        return 0;
-    }
-}
-
-LRESULT Form1Window::handle(UINT message, WPARAM wParam, LPARAM lParam) {
-    HWND hwnd = hwnd_;
+LRESULT Form1Window::handleMessage(const Message& message) {
     LRESULT result = 0;
-    if (routeToControl(message, wParam, lParam, result))
+    if (routeToControl(message.id, message.wParam, message.lParam, result))
         return result;
-    switch (message) {
+    switch (message.id) {
+        case WM_NCCREATE:
+            hwnd_ = message.hwnd;
+            return message.passOn();
         case WM_COMMAND:
             // Enter and Escape come as IDOK and IDCANCEL from the dialog manager:
             // they do nothing in this window.
             return 0;
         case WM_ACTIVATE:
-            activated(LOWORD(wParam) != WA_INACTIVE);
+            activated(LOWORD(message.wParam) != WA_INACTIVE);
             return 0;
         case WM_SYSCOMMAND:
-            switch (wParam & 0xFFF0) {
-                case SC_MAXIMIZE:
-                case SC_MINIMIZE:
-                case SC_SIZE:
-                case SC_RESTORE:
-                    return 0;
-                default:
-                    break;
-            }
-            break;
-        case WM_GETMINMAXINFO: {
-            // A maximise request keeps the window as it is.
-            RECT rect;
-            ::GetWindowRect(hwnd_, &rect);
-            auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
-            info->ptMaxSize = frameSize_;
-            info->ptMaxPosition = {rect.left, rect.top};
-            info->ptMinTrackSize = info->ptMaxSize;
-            info->ptMaxTrackSize = info->ptMaxSize;
-            return 0;
-        }
-        case WM_DPICHANGED: {
-            dpi_ = HIWORD(wParam);
-            createFonts();
-            applyFonts();
-            layOut();
-            ::RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
-            const auto* suggested = reinterpret_cast<const RECT*>(lParam);
-            ::SetWindowPos(hwnd_, nullptr, suggested->left, suggested->top, 0, 0,
-                           SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOSIZE);
-            sizeWindow(false);
-            return 0;
-        }
+            return onSysCommand(message);
+        case WM_GETMINMAXINFO:
+            return onGetMinMaxInfo(message);
+        case WM_DPICHANGED:
+            return onDpiChanged(message);
         case WM_DROPFILES:
-            dropped(reinterpret_cast<HDROP>(wParam));
+            dropped(reinterpret_cast<HDROP>(message.wParam));
             return 0;
         case WM_CLOSE:
             editor::raise(OnClose);
             ::DestroyWindow(hwnd_);
             return 0;
         case WM_NCDESTROY:
-            hwnd_ = nullptr;
-            if (onDestroyed_)
-                onDestroyed_();
-            break;
+            return onNcDestroy(message);
         default:
-            break;
+            return message.passOn();
     }
-    return ::DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+// The system menu offers neither; a request from elsewhere is refused too.
+LRESULT Form1Window::onSysCommand(const Message& message) {
+    switch (message.wParam & 0xFFF0) {
+        case SC_MAXIMIZE:
+        case SC_MINIMIZE:
+        case SC_SIZE:
+        case SC_RESTORE:
+            return 0;
+        default:
+            return message.passOn();
+    }
+}
+
+// A maximise request keeps the window as it is.
+LRESULT Form1Window::onGetMinMaxInfo(const Message& message) {
+    if (frameSize_.x == 0)
+        return message.passOn();  // not sized yet: the window is being made
+    RECT rect;
+    ::GetWindowRect(hwnd_, &rect);
+    auto* info = reinterpret_cast<MINMAXINFO*>(message.lParam);
+    info->ptMaxSize = frameSize_;
+    info->ptMaxPosition = {rect.left, rect.top};
+    info->ptMinTrackSize = info->ptMaxSize;
+    info->ptMaxTrackSize = info->ptMaxSize;
+    return 0;
+}
+
+LRESULT Form1Window::onDpiChanged(const Message& message) {
+    dpi_ = HIWORD(message.wParam);
+    {
+        // The controls let go of the old fonts before they go.
+        const FontHandle oldFont = std::move(font_);
+        const FontHandle oldBold = std::move(boldFont_);
+        createFonts();
+        applyFonts();
+    }
+    layOut();
+    ::RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    const auto* suggested = reinterpret_cast<const RECT*>(message.lParam);
+    ::SetWindowPos(hwnd_, nullptr, suggested->left, suggested->top, 0, 0,
+                   SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOSIZE);
+    sizeWindow(false);
+    return 0;
+}
+
+LRESULT Form1Window::onNcDestroy(const Message& message) {
+    hwnd_ = nullptr;
+    if (onDestroyed_)
+        onDestroyed_();
+    return message.passOn();
 }
 
 }  // namespace win32

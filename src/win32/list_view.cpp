@@ -13,29 +13,6 @@ bool isSpace(WPARAM key) {
     return key == VK_SPACE && !(::GetKeyState(VK_MENU) & 0x8000);
 }
 
-// Space is taken here, before the list view's own selection toggle and
-// type-ahead search see it.
-LRESULT CALLBACK listProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                          DWORD_PTR data) {
-    auto* list = reinterpret_cast<ListView*>(data);
-    if (message == WM_KEYDOWN && isSpace(wParam)) {
-        const bool repeated = lParam & (1 << 30);
-        if (!repeated)
-            list->clickFocusedRow();
-        return 0;
-    }
-    if (message == WM_CHAR && wParam == L' ')
-        return 0;
-    // The headers do not react: no column is dragged wider or fitted to its text.
-    if (message == WM_NOTIFY) {
-        const auto code = reinterpret_cast<const NMHDR*>(lParam)->code;
-        if (code == HDN_BEGINTRACKW || code == HDN_BEGINTRACKA || code == HDN_DIVIDERDBLCLICKW ||
-            code == HDN_DIVIDERDBLCLICKA)
-            return TRUE;
-    }
-    return ::DefSubclassProc(hwnd, message, wParam, lParam);
-}
-
 }  // namespace
 
 ListView::ListView(HWND parent, int id, const std::vector<Column>& columns,
@@ -65,7 +42,28 @@ ListView::ListView(HWND parent, int id, const std::vector<Column>& columns,
         item.pszText = caption.data();
         ::SendMessageW(hwnd(), LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
     }
-    ::SetWindowSubclass(hwnd(), listProc, 1, reinterpret_cast<DWORD_PTR>(this));
+    subclass(hwnd(), *this);
+}
+
+// Space is taken here, before the list view's own selection toggle and
+// type-ahead search see it.
+LRESULT ListView::handleMessage(const Message& message) {
+    if (message.id == WM_KEYDOWN && isSpace(message.wParam)) {
+        const bool repeated = message.lParam & (1 << 30);
+        if (!repeated)
+            clickFocusedRow();
+        return 0;
+    }
+    if (message.id == WM_CHAR && message.wParam == L' ')
+        return 0;
+    // The headers do not react: no column is dragged wider or fitted to its text.
+    if (message.id == WM_NOTIFY) {
+        const auto code = reinterpret_cast<const NMHDR*>(message.lParam)->code;
+        if (code == HDN_BEGINTRACKW || code == HDN_BEGINTRACKA || code == HDN_DIVIDERDBLCLICKW ||
+            code == HDN_DIVIDERDBLCLICKA)
+            return TRUE;
+    }
+    return message.passOn();
 }
 
 bool ListView::enabled() const {

@@ -2,40 +2,16 @@
 
 #include <commctrl.h>
 
+#include "win32/handles.h"
 #include "win32/text.h"
 
 namespace win32 {
-namespace {
-
-// The tab control paints its whole client area; the shown page lies above it in
-// looks but behind it in Z order, so the page's area is left out.
-LRESULT CALLBACK tabProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                         DWORD_PTR data) {
-    const auto* pages = reinterpret_cast<const PageControl*>(data);
-    if (message == WM_PAINT && wParam == 0) {
-        PAINTSTRUCT paint;
-        HDC dc = ::BeginPaint(hwnd, &paint);
-        const RECT area = pages->pageArea();
-        ::ExcludeClipRect(dc, area.left, area.top, area.right, area.bottom);
-        ::DefSubclassProc(hwnd, WM_PAINT, reinterpret_cast<WPARAM>(dc), 0);
-        ::EndPaint(hwnd, &paint);
-        return 0;
-    }
-    if (message == WM_ERASEBKGND) {
-        const RECT area = pages->pageArea();
-        ::ExcludeClipRect(reinterpret_cast<HDC>(wParam), area.left, area.top, area.right,
-                          area.bottom);
-    }
-    return ::DefSubclassProc(hwnd, message, wParam, lParam);
-}
-
-}  // namespace
 
 PageControl::PageControl(HWND parent, int id, const std::vector<std::string>& captions,
                          const std::vector<int>& pageIds) {
     attach(
         createChild(0, WC_TABCONTROLW, L"", WS_VISIBLE | WS_TABSTOP | WS_CLIPCHILDREN, parent, id));
-    ::SetWindowSubclass(hwnd(), tabProc, 1, reinterpret_cast<DWORD_PTR>(this));
+    subclass(hwnd(), *this);
     HWND behind = hwnd();
     for (std::size_t i = 0; i < captions.size(); ++i) {
         std::wstring caption = widen(captions[i]);
@@ -49,6 +25,25 @@ PageControl::PageControl(HWND parent, int id, const std::vector<std::string>& ca
         pages_.push_back(page);
     }
     showPage(0);
+}
+
+// The tab control paints its whole client area; the shown page lies above it in
+// looks but behind it in Z order, so the page's area is left out.
+LRESULT PageControl::handleMessage(const Message& message) {
+    if (message.id == WM_PAINT && message.wParam == 0) {
+        PaintDc dc(message.hwnd);
+        const RECT area = pageArea();
+        ::ExcludeClipRect(dc, area.left, area.top, area.right, area.bottom);
+        ::DefSubclassProc(message.hwnd, WM_PAINT, reinterpret_cast<WPARAM>(static_cast<HDC>(dc)),
+                          0);
+        return 0;
+    }
+    if (message.id == WM_ERASEBKGND) {
+        const RECT area = pageArea();
+        ::ExcludeClipRect(reinterpret_cast<HDC>(message.wParam), area.left, area.top, area.right,
+                          area.bottom);
+    }
+    return message.passOn();
 }
 
 int PageControl::activePage() const {

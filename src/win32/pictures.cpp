@@ -7,87 +7,68 @@
 namespace win32 {
 namespace {
 
-constexpr wchar_t kPictureClass[] = L"DuskmarrowPicture";
-constexpr wchar_t kPanelClass[] = L"DuskmarrowPanel";
+constexpr WindowClass kPictureClass{L"DuskmarrowPicture"};
+constexpr WindowClass kPanelClass{L"DuskmarrowPanel"};
 
-LRESULT CALLBACK pictureProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
-        ::SetWindowLongPtrW(hwnd, GWLP_USERDATA,
-                            reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-    }
-    if (message == WM_PAINT) {
-        PAINTSTRUCT paint;
-        HDC dc = ::BeginPaint(hwnd, &paint);
-        if (auto* picture = reinterpret_cast<Picture*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA)))
-            picture->paint(dc);
-        ::EndPaint(hwnd, &paint);
-        return 0;
-    }
-    return ::DefWindowProcW(hwnd, message, wParam, lParam);
-}
-
-LRESULT CALLBACK panelProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_PAINT) {
-        PAINTSTRUCT paint;
-        HDC dc = ::BeginPaint(hwnd, &paint);
-        RECT client;
-        ::GetClientRect(hwnd, &client);
-        ::DrawEdge(dc, &client, BDR_RAISEDINNER, BF_RECT);
-        ::EndPaint(hwnd, &paint);
-        return 0;
-    }
-    return ::DefWindowProcW(hwnd, message, wParam, lParam);
+std::variant<BitmapHandle, IconHandle> loadPicture(Picture::Kind kind, int resourceId) {
+    HINSTANCE instance = ::GetModuleHandleW(nullptr);
+    const bool bitmap = kind == Picture::Kind::Bitmap;
+    HANDLE image =
+        ::LoadImageW(instance, MAKEINTRESOURCEW(resourceId), bitmap ? IMAGE_BITMAP : IMAGE_ICON, 0,
+                     0, bitmap ? LR_CREATEDIBSECTION : LR_DEFAULTSIZE);
+    if (!image)
+        throw std::runtime_error("a picture is missing from the program's resources");
+    if (bitmap)
+        return BitmapHandle(static_cast<HBITMAP>(image));
+    return IconHandle(static_cast<HICON>(image));
 }
 
 }  // namespace
 
 Picture::Picture(HWND parent, int id, Kind kind, int resourceId)
-    : kind_(kind),
-      image_(::LoadImageW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(resourceId),
-                          kind == Kind::Bitmap ? IMAGE_BITMAP : IMAGE_ICON, 0, 0,
-                          kind == Kind::Bitmap ? LR_CREATEDIBSECTION : LR_DEFAULTSIZE)) {
-    if (!image_)
-        throw std::runtime_error("a picture is missing from the program's resources");
-    registerWindowClass(kPictureClass, pictureProc);
-    HWND hwnd = ::CreateWindowExW(0, kPictureClass, L"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, parent,
-                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                                  ::GetModuleHandleW(nullptr), this);
-    if (!hwnd)
-        throw std::runtime_error("CreateWindowExW failed for a picture");
-    attach(hwnd);
+    : image_(loadPicture(kind, resourceId)) {
+    attach(createWindow(kPictureClass, *this, 0, L"", WS_CHILD | WS_VISIBLE, parent, id));
 }
 
-Picture::~Picture() {
-    if (kind_ == Kind::Bitmap)
-        ::DeleteObject(image_);
-    else
-        ::DestroyIcon(static_cast<HICON>(image_));
+LRESULT Picture::handleMessage(const Message& message) {
+    if (message.id != WM_PAINT)
+        return message.passOn();
+    PaintDc dc(message.hwnd);
+    paint(dc);
+    return 0;
 }
 
 // Drawn at the top left corner, at the picture's size scaled as the window is.
 void Picture::paint(HDC dc) const {
     const UINT dpi = dpiOfWindow(hwnd());
-    if (kind_ == Kind::Icon) {
+    if (const auto* icon = std::get_if<IconHandle>(&image_)) {
         const int size = scaled(32, dpi);
-        ::DrawIconEx(dc, 0, 0, static_cast<HICON>(image_), size, size, 0, nullptr, DI_NORMAL);
+        ::DrawIconEx(dc, 0, 0, icon->get(), size, size, 0, nullptr, DI_NORMAL);
         return;
     }
+    HBITMAP image = std::get<BitmapHandle>(image_).get();
     BITMAP bitmap;
-    ::GetObjectW(image_, sizeof bitmap, &bitmap);
-    HDC source = ::CreateCompatibleDC(dc);
-    HGDIOBJ old = ::SelectObject(source, image_);
+    ::GetObjectW(image, sizeof bitmap, &bitmap);
+    MemoryDc source(dc);
+    Selection selected(source, image);
     ::SetStretchBltMode(dc, COLORONCOLOR);
     ::StretchBlt(dc, 0, 0, scaled(bitmap.bmWidth, dpi), scaled(bitmap.bmHeight, dpi), source, 0, 0,
                  bitmap.bmWidth, bitmap.bmHeight, SRCCOPY);
-    ::SelectObject(source, old);
-    ::DeleteDC(source);
 }
 
-Panel::Panel(HWND parent, int id, const wchar_t* caption) {
-    registerWindowClass(kPanelClass, panelProc);
-    attach(createChild(WS_EX_CONTROLPARENT, kPanelClass, caption, WS_VISIBLE | WS_CLIPCHILDREN,
-                       parent, id));
+Panel::Panel(HWND parent, int id, const std::wstring& caption) {
+    attach(createWindow(kPanelClass, *this, WS_EX_CONTROLPARENT, caption,
+                        WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, parent, id));
+}
+
+LRESULT Panel::handleMessage(const Message& message) {
+    if (message.id != WM_PAINT)
+        return message.passOn();
+    PaintDc dc(message.hwnd);
+    RECT client;
+    ::GetClientRect(message.hwnd, &client);
+    ::DrawEdge(dc, &client, BDR_RAISEDINNER, BF_RECT);
+    return 0;
 }
 
 }  // namespace win32

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "win32/handles.h"
 #include "win32/text.h"
 
 namespace win32 {
@@ -13,26 +14,20 @@ namespace {
 // A label's text in its own font, its lines one below the other.
 int textWidth(HWND label) {
     std::wstring text = widen(windowText(label));
-    HDC dc = ::GetDC(label);
-    HGDIOBJ old =
-        ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageW(label, WM_GETFONT, 0, 0)));
+    WindowDc dc(label);
+    Selection font(dc, reinterpret_cast<HFONT>(::SendMessageW(label, WM_GETFONT, 0, 0)));
     RECT bounds{0, 0, 0, 0};
     ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &bounds,
                 DT_CALCRECT | DT_NOPREFIX | DT_EXPANDTABS);
-    ::SelectObject(dc, old);
-    ::ReleaseDC(label, dc);
     return bounds.right - bounds.left;
 }
 
 // The height of a line of the window's font.
 int lineHeight(HWND hwnd) {
     TEXTMETRICW metrics{};
-    HDC dc = ::GetDC(hwnd);
-    HGDIOBJ old =
-        ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageW(hwnd, WM_GETFONT, 0, 0)));
+    WindowDc dc(hwnd);
+    Selection font(dc, reinterpret_cast<HFONT>(::SendMessageW(hwnd, WM_GETFONT, 0, 0)));
     ::GetTextMetricsW(dc, &metrics);
-    ::SelectObject(dc, old);
-    ::ReleaseDC(hwnd, dc);
     return metrics.tmHeight + metrics.tmExternalLeading;
 }
 
@@ -161,6 +156,28 @@ void ListBox::place(const Place& place, UINT dpi) {
 PlainWindow::PlainWindow(HWND parent, int id, const wchar_t* windowClass, const std::string& text,
                          DWORD style) {
     attach(createChild(0, windowClass, widen(text), WS_VISIBLE | style, parent, id));
+}
+
+GroupBox::GroupBox(HWND parent, int id, const std::string& caption) {
+    attach(createChild(WS_EX_CONTROLPARENT, WC_BUTTONW, widen(caption),
+                       WS_VISIBLE | WS_CLIPCHILDREN | BS_GROUPBOX, parent, id));
+    subclass(hwnd(), *this);
+}
+
+LRESULT GroupBox::handleMessage(const Message& message) {
+    LRESULT result = 0;
+    if (routeToControl(message.id, message.wParam, message.lParam, result))
+        return result;
+    // A group box draws only its frame and caption: its inside would show
+    // whatever was there before.
+    if (message.id == WM_ERASEBKGND) {
+        RECT client;
+        ::GetClientRect(message.hwnd, &client);
+        ::FillRect(reinterpret_cast<HDC>(message.wParam), &client,
+                   ::GetSysColorBrush(COLOR_BTNFACE));
+        return 1;
+    }
+    return message.passOn();
 }
 
 }  // namespace win32

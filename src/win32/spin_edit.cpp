@@ -6,13 +6,14 @@
 #include <memory>
 #include <stdexcept>
 
+#include "win32/handles.h"
 #include "win32/simple_controls.h"
 #include "win32/text.h"
 
 namespace win32 {
 namespace {
 
-constexpr wchar_t kSpinButtonClass[] = L"DuskmarrowSpinButton";
+constexpr WindowClass kSpinButtonClass{L"DuskmarrowSpinButton"};
 constexpr int kButtonWidth = 15;
 constexpr UINT_PTR kRepeatTimer = 1;
 
@@ -29,12 +30,9 @@ editor::FieldKey fieldKeyOf(WPARAM key) {
 
 void fillTriangle(HDC dc, POINT a, POINT b, POINT c, int colour) {
     const POINT corners[] = {a, b, c};
-    HBRUSH brush = ::GetSysColorBrush(colour);
-    HGDIOBJ oldBrush = ::SelectObject(dc, brush);
-    HGDIOBJ oldPen = ::SelectObject(dc, ::GetStockObject(NULL_PEN));
+    Selection brush(dc, ::GetSysColorBrush(colour));
+    Selection pen(dc, ::GetStockObject(NULL_PEN));
     ::Polygon(dc, corners, 3);
-    ::SelectObject(dc, oldPen);
-    ::SelectObject(dc, oldBrush);
 }
 
 }  // namespace
@@ -71,15 +69,11 @@ SpinEdit::SpinEdit(HWND parent, int id, int maxLength, long long maxValue)
                        WS_VISIBLE | WS_TABSTOP | WS_CLIPCHILDREN | ES_AUTOHSCROLL, parent, id));
     ::SendMessageW(hwnd(), EM_LIMITTEXT, static_cast<WPARAM>(maxLength), 0);
     field_.setMaxValue(maxValue);
-    registerWindowClass(kSpinButtonClass, buttonProc);
-    button_ = ::CreateWindowExW(0, kSpinButtonClass, L"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, hwnd(),
-                                nullptr, ::GetModuleHandleW(nullptr), this);
-    if (!button_)
-        throw std::runtime_error("CreateWindowExW failed for the spin button");
+    button_ = createWindow(kSpinButtonClass, *this, 0, L"", WS_CHILD | WS_VISIBLE, hwnd(), 0);
     auto timer = std::make_unique<WindowTimer>(button_);
     timer_ = timer.get();
     repeat_.emplace(std::move(timer), [this](int delta) { field_.step(delta); });
-    ::SetWindowSubclass(hwnd(), editProc, 1, reinterpret_cast<DWORD_PTR>(this));
+    subclass(hwnd(), *this);
     setEnabled(false);
 }
 
@@ -163,29 +157,31 @@ bool SpinEdit::typed(wchar_t character) {
     return action == editor::FieldKeyAction::Pass;
 }
 
-LRESULT CALLBACK SpinEdit::editProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                    DWORD_PTR data) {
-    auto* self = reinterpret_cast<SpinEdit*>(data);
-    switch (message) {
+LRESULT SpinEdit::handleMessage(const Message& message) {
+    return message.hwnd == hwnd() ? editMessage(message) : buttonMessage(message);
+}
+
+LRESULT SpinEdit::editMessage(const Message& message) {
+    switch (message.id) {
         case WM_KEYDOWN:
-            if (!self->keyDown(wParam, lParam))
+            if (!keyDown(message.wParam, message.lParam))
                 return 0;
             break;
         case WM_CHAR:
-            if (!self->typed(static_cast<wchar_t>(wParam)))
+            if (!typed(static_cast<wchar_t>(message.wParam)))
                 return 0;
             break;
         case WM_KILLFOCUS: {
-            const LRESULT result = ::DefSubclassProc(hwnd, message, wParam, lParam);
-            HWND to = reinterpret_cast<HWND>(wParam);
-            if (to && ::GetAncestor(to, GA_ROOT) == ::GetAncestor(hwnd, GA_ROOT))
-                self->field_.focusLost();
+            const LRESULT result = message.passOn();
+            HWND to = reinterpret_cast<HWND>(message.wParam);
+            if (to && ::GetAncestor(to, GA_ROOT) == ::GetAncestor(message.hwnd, GA_ROOT))
+                field_.focusLost();
             return result;
         }
         default:
             break;
     }
-    return ::DefSubclassProc(hwnd, message, wParam, lParam);
+    return message.passOn();
 }
 
 void SpinEdit::pressButton(LPARAM point) {
@@ -213,12 +209,12 @@ void SpinEdit::paintButton(HDC dc) const {
         fillTriangle(dc, {0, 0}, {w, 0}, {0, h}, COLOR_BTNSHADOW);
     if (pressed == editor::SpinHalf::Down)
         fillTriangle(dc, {w, 0}, {w, h}, {0, h}, COLOR_BTNSHADOW);
-    HPEN shadow = ::CreatePen(PS_SOLID, 1, ::GetSysColor(COLOR_BTNSHADOW));
-    HGDIOBJ oldPen = ::SelectObject(dc, shadow);
-    ::MoveToEx(dc, 0, h - 1, nullptr);
-    ::LineTo(dc, w, -1);
-    ::SelectObject(dc, oldPen);
-    ::DeleteObject(shadow);
+    {
+        const PenHandle shadow(::CreatePen(PS_SOLID, 1, ::GetSysColor(COLOR_BTNSHADOW)));
+        Selection pen(dc, shadow.get());
+        ::MoveToEx(dc, 0, h - 1, nullptr);
+        ::LineTo(dc, w, -1);
+    }
     HBRUSH arrowColour = ::GetSysColorBrush(on ? COLOR_BTNTEXT : COLOR_GRAYTEXT);
     for (const auto half : {editor::SpinHalf::Up, editor::SpinHalf::Down}) {
         const auto arrow = editor::spinArrowOf(half, w, h, pressed == half);
@@ -231,42 +227,31 @@ void SpinEdit::paintButton(HDC dc) const {
     ::DrawEdge(dc, &client, EDGE_RAISED, BF_RECT);
 }
 
-LRESULT CALLBACK SpinEdit::buttonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
-        ::SetWindowLongPtrW(hwnd, GWLP_USERDATA,
-                            reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-    }
-    auto* self = reinterpret_cast<SpinEdit*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    if (!self || self->button_ != hwnd)
-        return ::DefWindowProcW(hwnd, message, wParam, lParam);
-    switch (message) {
+LRESULT SpinEdit::buttonMessage(const Message& message) {
+    switch (message.id) {
         case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK:
-            self->pressButton(lParam);
+            pressButton(message.lParam);
             return 0;
         case WM_LBUTTONUP:
-            if (::GetCapture() == hwnd)
+            if (::GetCapture() == message.hwnd)
                 ::ReleaseCapture();
             return 0;
         case WM_CAPTURECHANGED:
-            self->repeat_->release();
-            ::InvalidateRect(hwnd, nullptr, TRUE);
+            repeat_->release();
+            ::InvalidateRect(message.hwnd, nullptr, TRUE);
             return 0;
         case WM_TIMER:
-            if (wParam == kRepeatTimer) {
-                self->timer_->fired();
-            }
+            if (message.wParam == kRepeatTimer)
+                timer_->fired();
             return 0;
         case WM_PAINT: {
-            PAINTSTRUCT paint;
-            HDC dc = ::BeginPaint(hwnd, &paint);
-            self->paintButton(dc);
-            ::EndPaint(hwnd, &paint);
+            PaintDc dc(message.hwnd);
+            paintButton(dc);
             return 0;
         }
         default:
-            return ::DefWindowProcW(hwnd, message, wParam, lParam);
+            return message.passOn();
     }
 }
 

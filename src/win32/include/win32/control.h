@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "win32/window.h"
+
 namespace win32 {
 
 // A place as the window's tables give it: left, top, width, height at 96 DPI.
@@ -20,13 +22,12 @@ int scaled(int pixels, UINT dpi);
 RECT scaled(const Place& place, UINT dpi);
 
 // A control's parent hears the control's WM_COMMAND and WM_NOTIFY; it hands
-// them on to the Control behind the sending window.
-class Control {
+// them on to the Control behind the sending window. A control whose window is of
+// the program's own class, or that subclasses a system control, hears that
+// window's messages as their handler.
+class Control : public MessageHandler {
   public:
-    Control() = default;
-    Control(const Control&) = delete;
-    Control& operator=(const Control&) = delete;
-    virtual ~Control();
+    ~Control() override;
 
     HWND hwnd() const { return hwnd_; }
     // A WM_COMMAND notification code sent by this control.
@@ -48,9 +49,6 @@ class Control {
 // false for another message or a sender that is not a Control.
 bool routeToControl(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
 
-// Registers a window class of the program's own, once; later calls find it.
-void registerWindowClass(const wchar_t* name, WNDPROC proc);
-
 // Creates a child window of the program's own kinds, failing loudly.
 HWND createChild(DWORD exStyle, const wchar_t* windowClass, const std::wstring& text, DWORD style,
                  HWND parent, int id);
@@ -58,9 +56,5 @@ HWND createChild(DWORD exStyle, const wchar_t* windowClass, const std::wstring& 
 // A plain container for other controls (a page of a tab control): the dialog
 // manager steps into it, and it hands its children's notifications on.
 HWND createContainer(HWND parent, int id);
-
-// Lets the dialog manager step into `control`'s children, and hands their
-// notifications on as a container does (the group box around a button).
-void makeContainer(HWND control);
 
 }  // namespace win32

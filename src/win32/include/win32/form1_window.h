@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "editor/Unit1.h"
+#include "win32/handles.h"
+#include "win32/window.h"
 
 namespace win32 {
 
@@ -29,7 +31,7 @@ int controlId(std::string_view name);
 
 inline constexpr wchar_t kForm1Class[] = L"TForm1";
 
-class Form1Window final : public editor::TWindow {
+class Form1Window final : public editor::TWindow, public MessageHandler {
   public:
     // Creates the window hidden, sized for the DPI of the screen it is on and
     // centred there. `programPath` captions the error box.
@@ -55,9 +57,15 @@ class Form1Window final : public editor::TWindow {
     // Called once the window is gone (the program's loop ends then).
     void setOnDestroyed(std::function<void()> destroyed) { onDestroyed_ = std::move(destroyed); }
 
+    LRESULT handleMessage(const Message& message) override;
+    // Shows what left a handler of the window or of a control in the error box.
+    bool failed(const std::exception& error) override;
+
   private:
-    static LRESULT CALLBACK windowProc(HWND, UINT, WPARAM, LPARAM);
-    LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT onSysCommand(const Message& message);
+    LRESULT onGetMinMaxInfo(const Message& message);
+    LRESULT onDpiChanged(const Message& message);
+    LRESULT onNcDestroy(const Message& message);
     void createControls();
     template <class Kind>
     Kind& controlOf(std::string_view name) const;
@@ -67,14 +75,13 @@ class Form1Window final : public editor::TWindow {
     void sizeWindow(bool centre);
     void activated(bool active);
     void dropped(HDROP drop);
-    void showFailure(const std::exception& error);
 
     HWND hwnd_ = nullptr;
     UINT dpi_ = USER_DEFAULT_SCREEN_DPI;
     POINT frameSize_{};  // the window's size, frame included
     std::string errorCaption_;
-    HFONT font_ = nullptr;
-    HFONT boldFont_ = nullptr;
+    FontHandle font_;
+    FontHandle boldFont_;
     HWND focus_ = nullptr;
     std::function<void()> onDestroyed_;
 

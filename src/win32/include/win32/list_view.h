@@ -32,6 +32,8 @@ class ListView final : public editor::TListView, public Control {
 
     LRESULT notify(const NMHDR& header) override;
     void place(const Place& place, UINT dpi) override;
+    // Space and the header's notifications, before the list view sees them.
+    LRESULT handleMessage(const Message& message) override;
     // Space: the keyboard's click on the focused row.
     void clickFocusedRow();
 

@@ -20,6 +20,8 @@ class PageControl final : public editor::TPageControl, public Control {
     int activePage() const override;
     void setActivePage(int page) override;
     LRESULT notify(const NMHDR& header) override;
+    // The tab control's paint leaves the shown page's area out.
+    LRESULT handleMessage(const Message& message) override;
     // Places the tabs, then every page in the tabs' display area.
     void place(const Place& place, UINT dpi) override;
 

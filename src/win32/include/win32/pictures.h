@@ -3,7 +3,10 @@
 // left corner, scaled with the window.
 #pragma once
 
+#include <variant>
+
 #include "win32/control.h"
+#include "win32/handles.h"
 
 namespace win32 {
 
@@ -16,18 +19,19 @@ class Picture final : public Control {
   public:
     enum class Kind { Bitmap, Icon };
     Picture(HWND parent, int id, Kind kind, int resourceId);
-    ~Picture() override;
-    void paint(HDC dc) const;
+    LRESULT handleMessage(const Message& message) override;
 
   private:
-    Kind kind_;
-    HANDLE image_;
+    void paint(HDC dc) const;
+
+    std::variant<BitmapHandle, IconHandle> image_;
 };
 
 // A panel: a container with a one-pixel raised border; its caption is never drawn.
 class Panel final : public Control {
   public:
-    Panel(HWND parent, int id, const wchar_t* caption);
+    Panel(HWND parent, int id, const std::wstring& caption);
+    LRESULT handleMessage(const Message& message) override;
 };
 
 }  // namespace win32

@@ -66,11 +66,19 @@ class ListBox final : public Control {
     int itemHeight_;
 };
 
-// A window of the system's that only shows itself (a bevel, a group box).
+// A window of the system's that only shows itself (a bevel).
 class PlainWindow final : public Control {
   public:
     PlainWindow(HWND parent, int id, const wchar_t* windowClass, const std::string& text,
                 DWORD style);
+};
+
+// A frame with a caption around controls of its own: the dialog manager steps
+// into it, and it hands its children's notifications on as a container does.
+class GroupBox final : public Control {
+  public:
+    GroupBox(HWND parent, int id, const std::string& caption);
+    LRESULT handleMessage(const Message& message) override;
 };
 
 // The text of a window, as UTF-8.

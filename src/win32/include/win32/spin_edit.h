@@ -28,6 +28,8 @@ class SpinEdit final : public editor::TSpinEdit, public Control {
 
     void command(WORD code) override;
     void place(const Place& place, UINT dpi) override;
+    // The edit's messages (it is subclassed) and the spin button's.
+    LRESULT handleMessage(const Message& message) override;
 
     HWND button() const { return button_; }
     // What a refused key sounds: the system's default beep unless set.
@@ -36,8 +38,8 @@ class SpinEdit final : public editor::TSpinEdit, public Control {
     editor::NumericField& field() { return field_; }
 
   private:
-    static LRESULT CALLBACK editProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
-    static LRESULT CALLBACK buttonProc(HWND, UINT, WPARAM, LPARAM);
+    LRESULT editMessage(const Message& message);
+    LRESULT buttonMessage(const Message& message);
     LRESULT keyDown(WPARAM key, LPARAM flags);
     bool typed(wchar_t character);
     void show(const std::string& text);
