@@ -1,12 +1,16 @@
 #include "os_path_posix.h"
 
 #include <fcntl.h>
+#include <linux/openat2.h>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -18,35 +22,6 @@
 namespace fileio {
 
 namespace {
-
-// Well below any system's limit for one path.
-constexpr std::size_t kPieceLength = 3000;
-
-// `folder` cut at slashes into pieces that each open in one call; a short
-// folder is one piece.
-std::vector<std::string> piecesOf(const std::string& folder) {
-    if (folder.size() <= kPieceLength)
-        return {folder};
-    std::vector<std::string> pieces;
-    std::string piece = folder[0] == '/' ? "/" : "";
-    for (std::size_t from = 0; from <= folder.size();) {
-        std::size_t slash = folder.find('/', from);
-        if (slash == std::string::npos)
-            slash = folder.size();
-        const std::string part = folder.substr(from, slash - from);
-        from = slash + 1;
-        if (part.empty())
-            continue;
-        const bool open = !piece.empty() && piece != "/";
-        if (open && piece.size() + 1 + part.size() > kPieceLength) {
-            pieces.push_back(piece);
-            piece.clear();
-        }
-        piece += (!piece.empty() && piece != "/" ? "/" : "") + part;
-    }
-    pieces.push_back(piece);
-    return pieces;
-}
 
 int openPiece(int at, const std::string& piece, int flags) {
     return systemCall(Call::OpenFolder, [&] {
@@ -64,10 +39,100 @@ void refuseForeignLink(int folder, const struct stat& link, const std::string& p
     if (link.st_uid == ::geteuid() || link.st_uid == 0)
         return;
     struct stat holder {};
-    if (systemCall(Call::Stat, [&] { return ::fstat(folder, &holder); }) == -1)
+    if (systemCall(Call::Stat, [&] { return ::fstatat(folder, "", &holder, AT_EMPTY_PATH); }) == -1)
         raiseFromErrno(errno, path);
     if (link.st_uid != holder.st_uid)
         throw EFileBusy(EFileBusy::Reason::ForeignLink);
+}
+
+// What the link `name` in `folder` points to.
+std::string linkTarget(int folder, const std::string& name, const struct stat& link,
+                       const std::string& path) {
+    std::string target(static_cast<std::size_t>(link.st_size > 0 ? link.st_size : 256) + 1, '\0');
+    const ssize_t length = systemCall(Call::Stat, [&] {
+        return ::readlinkat(folder, name.c_str(), target.data(), target.size());
+    });
+    if (length == -1)
+        raiseFromErrno(errno, path);
+    target.resize(static_cast<std::size_t>(length));
+    return target;
+}
+
+// The names of a path, "." and empty ones left out.
+std::deque<std::string> partsOf(const std::string& path) {
+    std::deque<std::string> parts;
+    for (std::size_t from = 0; from <= path.size();) {
+        const std::size_t slash = std::min(path.find('/', from), path.size());
+        if (std::string part = path.substr(from, slash - from); !part.empty() && part != ".")
+            parts.push_back(std::move(part));
+        from = slash + 1;
+    }
+    return parts;
+}
+
+// The folder opened in one call where no symbolic link lies on its way; -1
+// with errno otherwise (ELOOP for a link, ENOSYS where the system cannot tell).
+int openWithoutLinks(int at, const std::string& folder, int flags) {
+    open_how how{};
+    how.flags = static_cast<std::uint64_t>(flags | O_DIRECTORY | O_CLOEXEC | O_NOCTTY);
+    how.resolve = RESOLVE_NO_SYMLINKS;
+    return systemCall(Call::OpenFolder, [&] {
+        return static_cast<int>(::syscall(SYS_openat2, at, folder.c_str(), &how, sizeof how));
+    });
+}
+
+// The last level opened for reading where it may be read, else as a mere place.
+OpenedFolder readableOrPlace(int at, const std::string& name, const std::string& errorPath) {
+    int fd = openPiece(at, name, O_RDONLY);
+    const bool readable = fd != -1;
+    if (fd == -1 && errno == EACCES)
+        fd = openPiece(at, name, O_PATH);
+    if (fd == -1)
+        raiseFromErrno(errno, errorPath);
+    return {Descriptor(fd), readable};
+}
+
+// `folder` opened one name at a time, each link on the way held to the rule
+// for links before it is followed, relative to the folder that holds it.
+OpenedFolder openStepByStep(int at, const std::string& folder, const std::string& errorPath) {
+    std::deque<std::string> parts = partsOf(folder);
+    Descriptor current;
+    const auto here = [&] { return current.get() >= 0 ? current.get() : at; };
+    const auto fromRoot = [&] {
+        const int root = openPiece(AT_FDCWD, "/", O_PATH);
+        if (root == -1)
+            raiseFromErrno(errno, errorPath);
+        current = Descriptor(root);
+    };
+    if (folder.starts_with('/'))
+        fromRoot();
+    for (int hops = 0; !parts.empty();) {
+        const std::string part = std::move(parts.front());
+        parts.pop_front();
+        const int fd = openPiece(here(), part, O_PATH | O_NOFOLLOW);
+        if (fd != -1) {
+            current = Descriptor(fd);
+            continue;
+        }
+        struct stat info {};
+        if (errno != ENOTDIR && errno != ELOOP)
+            raiseFromErrno(errno, errorPath);
+        if (systemCall(Call::Stat, [&] {
+                return ::fstatat(here(), part.c_str(), &info, AT_SYMLINK_NOFOLLOW);
+            }) == -1)
+            raiseFromErrno(errno, errorPath);
+        if (!S_ISLNK(info.st_mode))
+            raiseFromErrno(ENOTDIR, errorPath);
+        if (++hops > kSymbolicLinkHops)
+            raiseFromErrno(ELOOP, errorPath);
+        refuseForeignLink(here(), info, errorPath);
+        const std::string target = linkTarget(here(), part, info, errorPath);
+        std::deque<std::string> further = partsOf(target);
+        parts.insert(parts.begin(), further.begin(), further.end());
+        if (target.starts_with('/'))
+            fromRoot();
+    }
+    return readableOrPlace(here(), ".", errorPath);
 }
 
 }  // namespace
@@ -87,23 +152,20 @@ Descriptor::~Descriptor() {
 }
 
 OpenedFolder openFolder(int at, const std::string& folder, const std::string& errorPath) {
-    const std::vector<std::string> pieces = piecesOf(folder.empty() ? "." : folder);
-    Descriptor current;
-    for (std::size_t i = 0; i + 1 < pieces.size(); ++i) {
-        const int fd = openPiece(current.get() >= 0 ? current.get() : at, pieces[i], O_PATH);
-        if (fd == -1)
-            raiseFromErrno(errno, errorPath);
-        current = Descriptor(fd);
-    }
-    const int base = current.get() >= 0 ? current.get() : at;
-    int fd = openPiece(base, pieces.back(), O_RDONLY);
+    const std::string path = folder.empty() ? "." : folder;
+    // The usual path holds no link and opens in one call; one with a link, or
+    // too long for one call, is walked.
+    int fd = openWithoutLinks(at, path, O_RDONLY);
     bool readable = fd != -1;
     if (fd == -1 && errno == EACCES) {
-        fd = openPiece(base, pieces.back(), O_PATH);
+        fd = openWithoutLinks(at, path, O_PATH);
     }
-    if (fd == -1)
-        raiseFromErrno(errno, errorPath);
-    return {Descriptor(fd), readable};
+    if (fd != -1)
+        return {Descriptor(fd), readable};
+    if (errno == ELOOP || errno == ENAMETOOLONG || errno == ENOSYS || errno == EPERM ||
+        errno == EINVAL || errno == E2BIG || errno == EXDEV || errno == EAGAIN)
+        return openStepByStep(at, path, errorPath);
+    raiseFromErrno(errno, errorPath);
 }
 
 std::pair<std::string, std::string> splitPath(const std::string& path) {
@@ -132,15 +194,7 @@ Location locate(const std::string& path) {
         if (hop == kSymbolicLinkHops)
             raiseFromErrno(ELOOP, path);
         refuseForeignLink(location.folder.fd.get(), info, path);
-        std::string target(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 256) + 1,
-                           '\0');
-        const ssize_t length = systemCall(Call::Stat, [&] {
-            return ::readlinkat(location.folder.fd.get(), location.name.c_str(), target.data(),
-                                target.size());
-        });
-        if (length == -1)
-            raiseFromErrno(errno, path);
-        target.resize(static_cast<std::size_t>(length));
+        const std::string target = linkTarget(location.folder.fd.get(), location.name, info, path);
         auto [targetFolder, targetName] = splitPath(target);
         if (!targetFolder.empty()) {
             const int from = targetFolder[0] == '/' ? AT_FDCWD : location.folder.fd.get();

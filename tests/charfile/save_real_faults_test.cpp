@@ -167,6 +167,23 @@ TEST(RealFaultLinks, SymbolicLinksStayLinksAndTheirTargetGetsTheSave) {
     }
 }
 
+// The open's, the save's and the restore's outcomes through `path`.
+std::vector<std::string> outcomesThrough(const std::string& path, const CharacterImage& image) {
+    std::vector<std::string> outcomes{testsupport::readOutcome(path),
+                                      testsupport::saveOutcome(path, image), "restored"};
+    try {
+        charfile::RestoreCharacter(path);
+    } catch (const std::exception& error) {
+        outcomes.back() = testsupport::refused(error.what());
+    }
+    return outcomes;
+}
+
+const std::vector<std::string> kAllRefused(
+    3, testsupport::refused("The path leads through a symbolic link of another user, which was "
+                            "not followed; open the file it points to by its own path if you "
+                            "trust it."));
+
 // A shares hero.chr in a sticky folder everyone may write; B saved it once, so
 // it has a backup. A then puts a link to B's own file at that name: neither
 // B's restore nor B's open or save follows it. A link of the folder's owner is
@@ -202,18 +219,7 @@ TEST(RealFaultLinks, LinkOfAnotherUserIsFollowedOnlyWhenThatUserOwnsTheFolder) {
         });
     };
     ASSERT_EQ(asSharer(shared), "linked");
-    const std::string refusal = testsupport::refused(
-        "The path leads through a symbolic link of another user, which was not followed; open "
-        "the file it points to by its own path if you trust it.");
-    EXPECT_EQ(testsupport::readOutcome(path), refusal);
-    EXPECT_EQ(testsupport::saveOutcome(path, edited(opened(own))), refusal);
-    std::string restored;
-    try {
-        charfile::RestoreCharacter(path);
-    } catch (const std::exception& error) {
-        restored = testsupport::refused(error.what());
-    }
-    EXPECT_EQ(restored, refusal);
+    EXPECT_EQ(outcomesThrough(path, edited(opened(own))), kAllRefused);
     EXPECT_EQ(readFileBytes(own), mine);
 
     const std::string hers = dir.file("hers");
@@ -222,6 +228,49 @@ TEST(RealFaultLinks, LinkOfAnotherUserIsFollowedOnlyWhenThatUserOwnsTheFolder) {
     ASSERT_EQ(asSharer(hers), "linked");
     EXPECT_EQ(testsupport::saveOutcome(hers + "/hero.chr", edited(opened(own))), "saved");
     EXPECT_EQ(readFileBytes(own), editedBytes(builder));
+}
+
+// A folder everyone may write, without the sticky bit: A puts a link to B's
+// own folder in place of the folder B saved through. Neither B's open, save
+// nor restore follows it, at whichever step of the path it lies.
+TEST(RealFaultLinks, LinkOfAnotherUserInTheFolderPartIsNotFollowed) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can act as another user";
+    constexpr uid_t kSharer = 1236;
+    const testsupport::ScratchDataHome dataHome;
+    const testsupport::TempDir dir;
+    const std::string shared = dir.file("shared");
+    const std::string own = dir.file("mine");
+    fs::create_directories(own + "/deeper");
+    fs::create_directory(shared);
+    ASSERT_EQ(::chmod(shared.c_str(), 0777), 0);
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+    const CharacterFileBuilder builder;
+    for (const std::string& file : {own + "/hero.chr", own + "/deeper/hero.chr"})
+        builder.writeTo(file);
+    const auto mine = readFileBytes(own + "/hero.chr");
+    // The link as the folder of the file, and as a folder further up.
+    for (const std::string tail : {"saves/hero.chr", "saves/deeper/hero.chr"}) {
+        SCOPED_TRACE(tail);
+        const std::string path = shared + "/" + tail;
+        fs::remove_all(shared + "/saves");
+        fs::create_directories(fs::path(path).parent_path());
+        builder.writeTo(path);
+        ASSERT_EQ(testsupport::saveOutcome(path, edited(opened(path))), "saved");
+        fs::remove_all(shared + "/saves");
+        const std::string linked = testsupport::inChild([&] {
+            if (::setgid(kSharer) != 0 || ::setuid(kSharer) != 0)
+                return std::string("cannot become the other user");
+            return std::string(::symlink(own.c_str(), (shared + "/saves").c_str()) == 0
+                                   ? "linked"
+                                   : "cannot link");
+        });
+        ASSERT_EQ(linked, "linked");
+        EXPECT_EQ(outcomesThrough(path, edited(opened(own + "/hero.chr"))), kAllRefused);
+        EXPECT_EQ(readFileBytes(own + "/hero.chr"), mine);
+        EXPECT_EQ(readFileBytes(own + "/deeper/hero.chr"), mine);
+        fs::remove(shared + "/saves");
+    }
 }
 
 TEST_F(RealFaults, DanglingLinkIsNotFoundAndCreatesNoTarget) {
