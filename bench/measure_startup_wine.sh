@@ -6,8 +6,8 @@
 # the same window and controls made in plain Win32 from the form's description)
 # and for a bare Win32 window of the same size and font (win32_first_frame_bare,
 # informative). Medians over ROUNDS rounds of the three, side by side, in a
-# private X server and wine prefix whose services stay up, so that wine's own
-# start is paid alike by all. Goal: within 1.05x of the floor.
+# private X server and wine prefix whose services stay up (scripts/in-wine), so
+# that wine's own start is paid alike by all. Goal: within 1.05x of the floor.
 # Usage: bench/measure_startup_wine.sh [ROUNDS] [RUNS_PER_ROUND]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -18,14 +18,10 @@ cmake --preset windows >/dev/null
 cmake --build --preset windows --target win32_first_frame_editor win32_first_frame_controls \
   win32_first_frame_bare >/dev/null
 work=$(mktemp -d)
-export WINEPREFIX=$work/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-trap 'wineserver -k 2>/dev/null || true; wineserver -w 2>/dev/null || true; rm -rf "$work"' EXIT
-mkdir -m 700 "$WINEPREFIX"
-xvfb-run -a -s "-screen 0 1280x1024x24" bash -s "$work" "$rounds" "$runs" <<'MEASURE'
+trap 'rm -rf "$work"' EXIT
+scripts/in-wine bash -s "$work" "$rounds" "$runs" <<'MEASURE'
 set -euo pipefail
 work=$1 rounds=$2 runs=$3
-wineserver -p
-scripts/wine-prefix
 editor=build/windows/bench/win32/win32_first_frame_editor.exe
 bare=build/windows/bench/win32/win32_first_frame_bare.exe
 controls=build/windows/bench/win32/win32_first_frame_controls.exe
@@ -51,5 +47,4 @@ awk -v e="$e" -v c="$c" -v b="$b" 'BEGIN {
   printf "%-36s %10.1f %10.1f %6.2fx %5.2fx%s\n", "against the same controls", e, c, r, 1.05, (r <= 1.05 ? "" : "  MISSED")
   printf "%-36s %10.1f %10.1f %6.2fx %6s\n", "against a bare window", e, b, e / b, "(info)"
 }'
-wineserver -k
 MEASURE
