@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "charfile/backup.h"
+#include "charfile/character_file.h"
 #include "charfile/errors.h"
 #include "fileio/file.h"
 
@@ -41,8 +42,7 @@ ECharacterFileError refusalFor(const fileio::EFileBusy& busy) {
 }
 
 void refuseTooLarge(const fileio::File& file) {
-    constexpr std::int64_t kLargestFileRead = 16777216;
-    if (file.sizeAtOpen() > kLargestFileRead)
+    if (file.sizeAtOpen() > static_cast<std::int64_t>(kLargestCharacterFile))
         throw ECharacterFileError("The file is " + std::to_string(file.sizeAtOpen()) +
                                   " bytes long; a character file is far smaller, so it was not "
                                   "read.");

@@ -64,7 +64,7 @@ struct Checked {
 Checked checked(const fileio::Folder& folder, const Located& backup) {
     Checked result;
     try {
-        result.bytes = folder.readFile(backup.entry.name, kLargestBackup);
+        result.bytes = folder.readFile(backup.entry.name, kLargestCharacterFile);
     } catch (const EInOutError& error) {
         result.damage = error.what();
         return result;
@@ -193,7 +193,8 @@ std::vector<std::uint8_t> ReadBackupBytes(const std::string& path, const std::st
     const auto folder = openBackupFolder(path);
     if (!folder || !backupTime(backupName) || !folder->factsOf(backupName))
         throw noBackupNamed(backupName, folder ? folder->path() : backupFolderFor(path));
-    return inBackupFolder(*folder, [&] { return folder->readFile(backupName, kLargestBackup); });
+    return inBackupFolder(*folder,
+                          [&] { return folder->readFile(backupName, kLargestCharacterFile); });
 }
 
 RestoredBackup RestoreCharacter(const std::string& path,

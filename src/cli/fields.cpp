@@ -11,7 +11,7 @@ namespace cli {
 
 namespace {
 
-constexpr std::string_view kSkillPrefix = "Skill ";
+using rows::kNumberedSkillPrefix;
 
 template <std::size_t N>
 std::vector<std::string> itemsOf(const std::array<const char*, N>& items) {
@@ -20,10 +20,10 @@ std::vector<std::string> itemsOf(const std::array<const char*, N>& items) {
 
 // "Skill 1" to "Skill 30" (any case, no leading zeros) as a skill index.
 std::optional<std::size_t> numberedSkill(std::string_view name) {
-    if (name.size() <= kSkillPrefix.size() ||
-        !sameIgnoringCase(name.substr(0, kSkillPrefix.size()), kSkillPrefix))
+    if (name.size() <= kNumberedSkillPrefix.size() ||
+        !sameIgnoringCase(name.substr(0, kNumberedSkillPrefix.size()), kNumberedSkillPrefix))
         return std::nullopt;
-    const std::string_view digits = name.substr(kSkillPrefix.size());
+    const std::string_view digits = name.substr(kNumberedSkillPrefix.size());
     if (digits.size() > 2 || digits.front() == '0' ||
         !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return std::nullopt;
@@ -94,7 +94,7 @@ std::optional<int> choiceIndex(FieldKind choice, std::string_view text) {
 
 std::string skillCaption(std::optional<int> classIndex, std::size_t skill) {
     if (!classIndex)
-        return std::string(kSkillPrefix) + rows::IntToStr(static_cast<std::int64_t>(skill) + 1);
+        return rows::numberedSkillName(skill);
     return rows::skillName(*classIndex, skill);
 }
 

@@ -30,7 +30,7 @@ std::uint16_t wordRow(const EditedRows& rows, std::size_t row) {
 }
 
 std::uint8_t skillRow(const EditedRows& rows, std::size_t i) {
-    std::string name = "Skill " + IntToStr(static_cast<std::int64_t>(i) + 1);
+    std::string name = numberedSkillName(i);
     if (!rows.skillCaptions[i].empty())
         name += " (" + rows.skillCaptions[i] + ")";
     return static_cast<std::uint8_t>(checkedNumber(rows.skills[i], name, 0xFF));

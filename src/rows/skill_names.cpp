@@ -170,6 +170,10 @@ const char* skillName(int classIndex, std::size_t skill) {
     return kSkillNameTable.at(skillNameIndex(classIndex, skill));
 }
 
+std::string numberedSkillName(std::size_t skill) {
+    return std::string(kNumberedSkillPrefix) + IntToStr(static_cast<std::int64_t>(skill) + 1);
+}
+
 SkillTexts skillValueTexts(const charfile::CharacterImage& image) {
     SkillTexts texts;
     for (std::size_t i = 0; i < kSkillRowCount; ++i) texts[i] = IntToStr(image.SkillBlock[i]);

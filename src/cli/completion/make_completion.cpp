@@ -26,7 +26,7 @@ std::string namesList() {
     auto add = [&](const std::string& name) { names << "        " << quoted(name) << '\n'; };
     for (const char* choice : {"class", "difficulty", "profi"}) add(choice);
     for (const auto& row : rows::kAttributeRows) add(row.caption);
-    for (std::size_t i = 1; i <= rows::kSkillRowCount; ++i) add("Skill " + std::to_string(i));
+    for (std::size_t i = 0; i < rows::kSkillRowCount; ++i) add(rows::numberedSkillName(i));
     std::string text = names.str();
     text.pop_back();
     return text;

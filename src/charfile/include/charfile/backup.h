@@ -121,7 +121,4 @@ std::optional<BackupNote> noteOf(const fileio::Folder& folder, const std::string
 // The origin a backup recorded; nullopt when it recorded none that can be read.
 std::optional<std::string> originOf(const fileio::Folder& folder, const std::string& backupName);
 
-// Bytes read from a backup folder are bounded like a character file's.
-inline constexpr std::size_t kLargestBackup = 16777216;
-
 }  // namespace charfile

@@ -2,6 +2,7 @@
 // save used by "Save All".
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -19,6 +20,9 @@ namespace charfile {
 // ReadWrite opens the file as the window does, for reading and writing, and so
 // refuses a file the user may not write (code 5); ReadOnly asks for reading alone.
 enum class Access { ReadWrite, ReadOnly };
+// A character file is far smaller: anything larger is refused unread, whether
+// it is a file, a backup or the tool's standard input.
+inline constexpr std::size_t kLargestCharacterFile = 16 * 1024 * 1024;
 CharacterImage ReadCharacter(const std::string& path, Access access = Access::ReadWrite);
 // The same read of bytes already in memory, with the same failures.
 CharacterImage ReadCharacterBytes(std::vector<std::uint8_t> bytes);

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "charfile/character_image.h"
 
@@ -19,6 +20,10 @@ extern const std::array<const char*, kClassCount*(1 + kSkillRowCount)> kSkillNam
 // Where name `skill` (0..29) of class `classIndex` (0..4) stands in the table.
 std::size_t skillNameIndex(int classIndex, std::size_t skill);
 const char* skillName(int classIndex, std::size_t skill);
+
+// A skill row named by its number, whatever the class: "Skill 1" for skill 0.
+inline constexpr std::string_view kNumberedSkillPrefix = "Skill ";
+std::string numberedSkillName(std::size_t skill);
 
 using SkillTexts = std::array<std::string, kSkillRowCount>;
 
