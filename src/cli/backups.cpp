@@ -1,27 +1,27 @@
 #include <ctime>
-#include <filesystem>
 #include <ostream>
 
 #include "charfile/backup.h"
 #include "charfile/character_file.h"
 #include "charfile/restore.h"
 #include "cli/character_json.h"
-#include "cli/commands.h"
 #include "cli/fields.h"
 #include "cli/quoting.h"
-#include "cli/tool_error.h"
 #include "cli/views.h"
-#include "fileio/io_error.h"
+#include "subcommand.h"
 
 namespace cli {
 
 namespace {
 
-std::string localTime(std::time_t when, const char* format) {
-    char text[64] = "";
-    if (const std::tm* local = std::localtime(&when))
-        std::strftime(text, sizeof text, format, local);
-    return text;
+struct Arguments {
+    std::string file;
+    bool asJson = false;
+};
+
+void options(CLI::App& sub, Arguments& args) {
+    sub.add_option("FILE", args.file, "The character file")->required();
+    sub.add_flag("--json", args.asJson, "The list as one JSON object");
 }
 
 // RFC 3339 in UTC, as jq's fromdateiso8601 and most parsers take it.
@@ -66,9 +66,8 @@ std::string padded(std::string text, std::size_t width) {
     return text;
 }
 
-}  // namespace
-
-Outcome backupsCommand(const std::string& file, bool asJson, const Console& console) {
+Outcome run(const Arguments& args, const Console& console) {
+    const std::string& file = args.file;
     std::vector<charfile::BackupEntry> backups;
     try {
         backups = charfile::ListBackups(file);
@@ -81,7 +80,7 @@ Outcome backupsCommand(const std::string& file, bool asJson, const Console& cons
     std::string text;
     for (const charfile::BackupEntry& backup : backups) {
         const auto differ = differing(now, folder + "/" + backup.name);
-        if (asJson) {
+        if (args.asJson) {
             listed.push_back({{"name", backup.name},
                               {"time", utcTime(backup.time)},
                               {"size", backup.size},
@@ -92,7 +91,7 @@ Outcome backupsCommand(const std::string& file, bool asJson, const Console& cons
                 listed.back()["damaged"] = true;
             continue;
         }
-        text += padded(backup.name, 25) + padded(localTime(backup.time, "%Y-%m-%d %H:%M:%S"), 21) +
+        text += padded(backup.name, 25) + padded(localTimeText(backup.time), 21) +
                 padded(std::to_string(backup.size), 9) +
                 padded(differ ? std::to_string(*differ) : "-", 9);
         text += backup.origin == charfile::BackupOrigin::ThisFile
@@ -103,7 +102,7 @@ Outcome backupsCommand(const std::string& file, bool asJson, const Console& cons
         while (!text.empty() && text.back() == ' ') text.pop_back();
         text += '\n';
     }
-    if (asJson) {
+    if (args.asJson) {
         nlohmann::ordered_json object;
         object["file"] = file;
         object["folder"] = folder;
@@ -121,33 +120,22 @@ Outcome backupsCommand(const std::string& file, bool asJson, const Console& cons
     return {};
 }
 
-Outcome restoreCommand(const std::string& file, const std::optional<std::string>& backup,
-                       bool quiet, const Console& console) {
-    std::error_code status;
-    const bool existed = std::filesystem::exists(file, status);
-    charfile::RestoredBackup restored;
-    try {
-        restored = charfile::RestoreCharacter(file, backup);
-    } catch (const fileio::EInOutError& error) {
-        // The failure of a file made from a backup, when another made it first.
-        std::string message = shownName(file) + ": " + withFullStop(error.what());
-        if (!existed && std::filesystem::exists(file, status))
-            message +=
-                " It did not exist, and it was made meanwhile (by another restore?), so "
-                "this restore made nothing.";
-        throw Refusal(message);
-    } catch (const std::runtime_error& error) {
-        throw Refusal(shownName(file) + ": " + withFullStop(oneLine(error.what())));
-    }
-    if (!quiet) {
-        for (const charfile::BackupEntry& passed : restored.passedOver)
-            console.out << "Passed over the damaged backup " << passed.name << " of "
-                        << localTime(passed.time, "%Y-%m-%d %H:%M:%S") << ".\n";
-        console.out << "Restored the backup " << restored.name << " of "
-                    << localTime(restored.time, "%Y-%m-%d %H:%M:%S") << " into " << shownName(file)
-                    << ".\n";
-    }
-    return {0, true};
+}  // namespace
+
+const Subcommand& backupsSubcommand() {
+    static const Subcommand backups{
+        .name = "backups",
+        .summary = "List the backups the saves took of a file",
+        .details =
+            std::string("Lists the backups the saves took of FILE, newest first: name, time, "
+                        "size and how many fields differ from FILE as it is now; those of another "
+                        "file of the same name or of unknown origin are marked. --json gives the "
+                        "times in UTC (RFC 3339).\n") +
+            kReadStatus,
+        .declare = declaring(&options, &run),
+        .onlyReads = true,
+    };
+    return backups;
 }
 
 }  // namespace cli

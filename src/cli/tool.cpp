@@ -2,139 +2,58 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <array>
 #include <istream>
 #include <new>
 #include <ostream>
 
-#include "cli/commands.h"
 #include "cli/fields.h"
 #include "cli/quoting.h"
 #include "cli/tool_error.h"
 #include "help_formatter.h"
+#include "subcommand.h"
 
 namespace cli {
 
 namespace {
 
-const char kProgram[] = "duskmarrow-character";
+// The table of the subcommands, in the order the help lists them.
+const std::array<const Subcommand*, 8>& subcommands() {
+    static const std::array<const Subcommand*, 8> table{
+        &showSubcommand(), &setSubcommand(),     &exportSubcommand(),  &importSubcommand(),
+        &diffSubcommand(), &backupsSubcommand(), &restoreSubcommand(), &helpSubcommand(),
+    };
+    return table;
+}
 
-const char kChangeStatus[] =
-    "Exit status: 0 done; 1 refused or failed, nothing changed; 2 a usage error; 3 the change was "
-    "made, but its report could not be written to standard output.";
-const char kReadStatus[] =
-    "Exit status: 0 done; 1 refused or failed (standard output too); 2 a usage error.";
-
-struct Arguments {
-    std::vector<std::string> files;
-    std::string file;
-    std::string other;
-    std::vector<std::string> assignments;
-    std::string json;
-    std::string backup;
-    std::string helpFor;
-    bool asJson = false;
-    bool dryRun = false;
-    bool quiet = false;
+// A subcommand on the command line, and its run on the arguments parsed for it.
+struct Declared {
+    const Subcommand* subcommand;
+    const CLI::App* app;
+    Run run;
 };
 
-// `summary` for the list of subcommands, `details` after the options of its own help.
-CLI::App* subcommand(CLI::App& app, const char* name, const char* summary,
-                     const std::string& details) {
-    CLI::App* sub = app.add_subcommand(name, summary);
-    sub->formatter(app.get_formatter());
-    sub->footer(details);
-    return sub;
+std::vector<Declared> declareAll(CLI::App& app) {
+    std::vector<Declared> declared;
+    for (const Subcommand* subcommand : subcommands()) {
+        CLI::App* sub = app.add_subcommand(subcommand->name, subcommand->summary);
+        sub->formatter(app.get_formatter());
+        sub->footer(subcommand->details);
+        declared.push_back({subcommand, sub, subcommand->declare(*sub)});
+    }
+    return declared;
 }
 
-void defineShow(CLI::App& app, Arguments& args) {
-    CLI::App* show = subcommand(
-        app, "show", "Print characters as the window shows them",
-        std::string("Prints each character as the window shows it: name, class, difficulty, "
-                    "\"Profi\", the 13 attribute rows and the 30 skill rows (\"None\" where the "
-                    "file holds no value). A file that cannot be read gets its message, and the "
-                    "others are still shown.\n") +
-            kReadStatus);
-    show->add_option("FILE", args.files, "Character files; - reads one from standard input")
-        ->required();
-    show->add_flag("--json", args.asJson, "One JSON object per file and line (JSON Lines)");
-}
-
-void defineSet(CLI::App& app, Arguments& args) {
-    CLI::App* set = subcommand(
-        app, "set", "Change rows and choices in one save",
-        std::string(
-            "Changes rows and choices in one save: an attribute caption (\"Stat Points=5\"), a "
-            "skill name of the character's class or \"Skill 1\" to \"Skill 30\", class=, "
-            "difficulty=, profi= with the window's items. Names match in any case; numbers as "
-            "the window takes them (\"$\" for hex). Nothing is written unless every assignment "
-            "is good. Once saved, prints what changed (\"Level: 1 -> 5\").\n") +
-            kChangeStatus);
-    set->add_option("FILE", args.file, "The character file")->required();
-    set->add_option("NAME_VALUE", args.assignments, "Assignments")->required();
-    set->add_flag("--dry-run,-n", args.dryRun, "Print what would change; write nothing");
-    set->add_flag("--quiet,-q", args.quiet, "Print nothing but failures");
-}
-
-void defineExchange(CLI::App& app, Arguments& args) {
-    CLI::App* exported =
-        subcommand(app, "export", "Write a character as JSON",
-                   std::string("Writes the character as one pretty-printed JSON object, the "
-                               "form import reads.\n") +
-                       kReadStatus);
-    exported->add_option("FILE", args.file, "The character file; - reads it from standard input")
-        ->required();
-    CLI::App* imported = subcommand(
-        app, "import", "Apply a JSON object (a preset) in one save",
-        std::string("Applies the keys of a JSON object as written by export in one save, as set "
-                    "does. The key \"format\" is required; a few keys more are enough, and null "
-                    "leaves a value as it is. Nothing but white space may follow the object. "
-                    "Once saved, prints what changed.\n") +
-            kChangeStatus);
-    imported->add_option("FILE", args.file, "The character file")->required();
-    imported->add_option("JSON", args.json,
-                         "The JSON file; - or none: standard input (at most 1 MiB)");
-    imported->add_flag("--dry-run,-n", args.dryRun, "Print what would change; write nothing");
-    imported->add_flag("--quiet,-q", args.quiet, "Print nothing but failures");
-}
-
-void defineDiff(CLI::App& app, Arguments& args) {
-    CLI::App* diff = subcommand(
-        app, "diff", "List the fields in which two characters differ",
-        "Lists every field that differs between two characters (\"Strength: 30 -> 45\").\n"
-        "Exit status: 0 the same; 1 different; 2 a file cannot be read, standard output "
-        "cannot be written, or a usage error.");
-    diff->add_option("A", args.file, "The first character file; - reads it from standard input")
-        ->required();
-    diff->add_option("B", args.other, "The second character file, or -")->required();
-    diff->add_flag("--json", args.asJson, "The differences as one JSON object");
-    diff->add_flag("--quiet,-q", args.quiet, "Print nothing; only the exit status tells");
-}
-
-void defineBackups(CLI::App& app, Arguments& args) {
-    CLI::App* backups = subcommand(
-        app, "backups", "List the backups the saves took of a file",
-        std::string("Lists the backups the saves took of FILE, newest first: name, time, size "
-                    "and how many fields differ from FILE as it is now; those of another file "
-                    "of the same name or of unknown origin are marked. --json gives the times "
-                    "in UTC (RFC 3339).\n") +
-            kReadStatus);
-    backups->add_option("FILE", args.file, "The character file")->required();
-    backups->add_flag("--json", args.asJson, "The list as one JSON object");
-    CLI::App* restore = subcommand(
-        app, "restore", "Put a backup back into a file",
-        std::string("Puts a backup back into FILE, after a backup of FILE as it is now (so a "
-                    "second restore undoes the first). Without BACKUP: the newest taken from "
-                    "FILE's own path that differs from it. Once done, prints which backup it "
-                    "put back.\n") +
-            kChangeStatus);
-    restore->add_option("FILE", args.file, "The character file")->required();
-    restore->add_option("BACKUP", args.backup, "A backup's name as backups lists it");
-    restore->add_flag("--quiet,-q", args.quiet, "Print nothing but failures");
-}
-
-void defineHelp(CLI::App& app, Arguments& args) {
-    CLI::App* help = subcommand(app, "help", "Print the help of the tool or of a subcommand", "");
-    help->add_option("SUBCOMMAND", args.helpFor, "A subcommand");
+// The subcommand the command line names; none before it is parsed, or for --help.
+const Declared* chosen(const CLI::App& app, const std::vector<Declared>& declared) {
+    const auto& subs = app.get_subcommands();
+    if (subs.empty())
+        return nullptr;
+    for (const Declared& d : declared) {
+        if (d.app == subs.front())
+            return &d;
+    }
+    return nullptr;
 }
 
 std::string usageLine(const CLI::App& app) {
@@ -179,53 +98,12 @@ std::string parseMessage(const CLI::App& app, int argc, const char* const* argv,
     return message;
 }
 
-Outcome helpCommand(const CLI::App& app, const std::string& name, const Console& console) {
-    if (name.empty()) {
-        // app.help() would tell of the subcommand "help" itself.
-        console.out << app.get_formatter()->make_help(&app, kProgram, CLI::AppFormatMode::Normal);
-        return {};
-    }
-    const auto named = [&](const CLI::App* sub) { return sub->check_name(name); };
-    const auto subs = app.get_subcommands(named);
-    if (subs.empty())
-        throw UsageError("unknown subcommand " + quotedName(name));
-    console.out << subs.front()->help(kProgram);
-    return {};
-}
-
-Outcome dispatch(const CLI::App& app, const Arguments& args, const Console& console) {
-    const std::string name = app.get_subcommands().front()->get_name();
-    const Options options{args.dryRun, args.quiet};
-    if (name == "show")
-        return showCommand(args.files, args.asJson, console);
-    if (name == "set")
-        return setCommand(args.file, args.assignments, options, console);
-    if (name == "export")
-        return exportCommand(args.file, console);
-    if (name == "import")
-        return importCommand(args.file, args.json, options, console);
-    if (name == "diff")
-        return diffCommand(args.file, args.other, args.asJson, args.quiet, console);
-    if (name == "backups")
-        return backupsCommand(args.file, args.asJson, console);
-    if (name == "help")
-        return helpCommand(app, args.helpFor, console);
-    return restoreCommand(args.file,
-                          args.backup.empty() ? std::nullopt : std::optional(args.backup),
-                          args.quiet, console);
-}
-
-bool onlyReads(const std::string& name) {
-    return name == "show" || name == "export" || name == "diff" || name == "backups" ||
-           name == "help";
-}
-
 // Standard output took no more. A reading command whose reader went away ends
 // quietly, as the tools of a pipe do; anything else is said, and a change
 // already made keeps its own status, so that a script does not retry it.
-int outputFailed(const std::string& name, const Outcome& outcome, const Console& console) {
+int outputFailed(const Subcommand* subcommand, const Outcome& outcome, const Console& console) {
     const OutputProblem problem = console.outFailure ? console.outFailure() : OutputProblem{};
-    if (problem.closedPipe && onlyReads(name))
+    if (problem.closedPipe && subcommand && subcommand->onlyReads)
         return outcome.status;
     const std::string why = problem.reason.empty() ? std::string() : ": " + problem.reason;
     if (outcome.changed) {
@@ -234,15 +112,14 @@ int outputFailed(const std::string& name, const Outcome& outcome, const Console&
         return kExitReportLost;
     }
     report(console.err, "standard output could not be written" + why);
-    return name == "diff" ? kExitUsage : kExitRefused;
+    return subcommand ? subcommand->outputFailureStatus : kExitRefused;
 }
 
-int finished(const CLI::App& app, const Outcome& outcome, const Console& console) {
+int finished(const Declared* declared, const Outcome& outcome, const Console& console) {
     console.out.flush();
     if (console.out)
         return outcome.status;
-    const auto& subs = app.get_subcommands();
-    return outputFailed(subs.empty() ? std::string() : subs.front()->get_name(), outcome, console);
+    return outputFailed(declared ? declared->subcommand : nullptr, outcome, console);
 }
 
 }  // namespace
@@ -264,26 +141,21 @@ int runTool(int argc, const char* const* argv, const Console& console) {
     app.set_version_flag("--version", std::string(kProgram) + " " + DUSKMARROW_VERSION,
                          "Print the version and exit");
     app.require_subcommand(1);
-    Arguments args;
-    defineShow(app, args);
-    defineSet(app, args);
-    defineExchange(app, args);
-    defineDiff(app, args);
-    defineBackups(app, args);
-    defineHelp(app, args);
+    const std::vector<Declared> declared = declareAll(app);
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
         console.out << app.help();
-        return finished(app, {}, console);
+        return finished(chosen(app, declared), {}, console);
     } catch (const CLI::CallForVersion& version) {
         console.out << version.what() << '\n';
-        return finished(app, {}, console);
+        return finished(chosen(app, declared), {}, console);
     } catch (const CLI::ParseError& error) {
         return usageError(app, parseMessage(app, argc, argv, error), console);
     }
     try {
-        return finished(app, dispatch(app, args, console), console);
+        const Declared* named = chosen(app, declared);
+        return finished(named, named->run(console), console);
     } catch (const UsageError& error) {
         return usageError(app, error.what(), console);
     } catch (const ToolError& error) {

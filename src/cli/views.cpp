@@ -91,4 +91,11 @@ std::vector<Difference> differences(const charfile::CharacterImage& a,
     return found;
 }
 
+std::string localTimeText(std::time_t when) {
+    char text[64] = "";
+    if (const std::tm* local = std::localtime(&when))
+        std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", local);
+    return text;
+}
+
 }  // namespace cli

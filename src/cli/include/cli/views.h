@@ -1,6 +1,7 @@
-// What show and diff print of characters.
+// What show, diff, backups and restore print.
 #pragma once
 
+#include <ctime>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -25,5 +26,8 @@ struct Difference {
 // the class both have, else "Skill 1" to "Skill 30".
 std::vector<Difference> differences(const charfile::CharacterImage& a,
                                     const charfile::CharacterImage& b);
+
+// A backup's time as a person reads it: "2026-12-17 11:57:34", in local time.
+std::string localTimeText(std::time_t when);
 
 }  // namespace cli
