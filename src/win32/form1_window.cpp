@@ -124,7 +124,7 @@ std::unique_ptr<Control> make(const editor::FormDescription& form, const Control
         case ControlKind::Picture:
             return makePicture(row, parent, id);
         case ControlKind::Bevel:
-            return std::make_unique<PlainWindow>(parent, id, WC_STATICW, "", SS_ETCHEDHORZ);
+            return std::make_unique<Bevel>(parent, id);
         case ControlKind::TabSheet:
             break;
     }

@@ -9,6 +9,7 @@ namespace {
 
 constexpr WindowClass kPictureClass{L"DuskmarrowPicture"};
 constexpr WindowClass kPanelClass{L"DuskmarrowPanel"};
+constexpr WindowClass kBevelClass{L"DuskmarrowBevel"};
 
 std::variant<BitmapHandle, IconHandle> loadPicture(Picture::Kind kind, int resourceId) {
     HINSTANCE instance = ::GetModuleHandleW(nullptr);
@@ -68,6 +69,26 @@ LRESULT Panel::handleMessage(const Message& message) {
     RECT client;
     ::GetClientRect(message.hwnd, &client);
     ::DrawEdge(dc, &client, BDR_RAISEDINNER, BF_RECT);
+    return 0;
+}
+
+Bevel::Bevel(HWND parent, int id) {
+    attach(createWindow(kBevelClass, *this, 0, L"", WS_CHILD | WS_VISIBLE, parent, id));
+}
+
+// The etched line across the top, and the rest of the place in the page's
+// colour: the system's etched static paints its two rows alone and leaves what
+// was there before in the rows below them, which a scaled place has.
+LRESULT Bevel::handleMessage(const Message& message) {
+    if (message.id == WM_ERASEBKGND)
+        return 1;
+    if (message.id != WM_PAINT)
+        return message.passOn();
+    PaintDc dc(message.hwnd);
+    RECT client;
+    ::GetClientRect(message.hwnd, &client);
+    ::FillRect(dc, &client, ::GetSysColorBrush(COLOR_BTNFACE));
+    ::DrawEdge(dc, &client, EDGE_ETCHED, BF_TOP);
     return 0;
 }
 

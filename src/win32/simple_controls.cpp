@@ -125,6 +125,20 @@ void ComboBox::place(const Place& place, UINT dpi) {
     const int listHeight = scaled(itemHeight_ * itemCount_ + 2, dpi);
     ::SetWindowPos(hwnd(), nullptr, rect.left, rect.top, rect.right - rect.left,
                    rect.bottom - rect.top + listHeight, SWP_NOZORDER | SWP_NOACTIVATE);
+    // The closed list is as high as its place, not as its font alone makes
+    // it. How the field's height and the frame add up is the system's matter
+    // (wine gives the field two pixels more than asked), so the height asked
+    // for is corrected by what the closed list still misses.
+    auto asked = ::SendMessageW(hwnd(), CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
+    for (int attempt = 0; attempt < 3 && asked > 0; ++attempt) {
+        RECT closed;
+        ::GetWindowRect(hwnd(), &closed);
+        const auto missing = (rect.bottom - rect.top) - (closed.bottom - closed.top);
+        if (missing == 0 || asked + missing <= 0)
+            break;
+        asked += missing;
+        ::SendMessageW(hwnd(), CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), asked);
+    }
 }
 
 Label::Label(HWND parent, int id, const std::string& text) {

@@ -113,7 +113,7 @@ const std::map<ControlKind, std::wstring> kWindowClass = {
     {ControlKind::GroupBox, WC_BUTTONW},
     {ControlKind::Panel, L"DuskmarrowPanel"},
     {ControlKind::Picture, L"DuskmarrowPicture"},
-    {ControlKind::Bevel, WC_STATICW},
+    {ControlKind::Bevel, L"DuskmarrowBevel"},
 };
 
 std::wstring classOf(HWND hwnd) {
@@ -155,15 +155,13 @@ TEST_F(Form1Test, EveryControlHasItsKindParentTextPlaceStartingStateAndLimit) {
         const RECT rect = placeOf(c.name);
         EXPECT_EQ(rect.left, c.place.left);
         EXPECT_EQ(rect.top, c.place.top);
-        // A label grows to its text; a drop-down list's height follows its font.
+        // A label grows to its text.
         if (c.kind == ControlKind::Label) {
             EXPECT_GE(rect.right - rect.left, c.place.width);
         } else {
             EXPECT_EQ(rect.right - rect.left, c.place.width);
         }
-        if (c.kind != ControlKind::ComboBox) {
-            EXPECT_EQ(rect.bottom - rect.top, c.place.height);
-        }
+        EXPECT_EQ(rect.bottom - rect.top, c.place.height);
         EXPECT_EQ(enabled(c.name), c.enabled);
         if (c.maxLength > 0) {
             EXPECT_EQ(::SendMessageW(control, EM_GETLIMITTEXT, 0, 0), c.maxLength);
@@ -638,11 +636,22 @@ void expectScaledTo(HWND dialog, UINT dpi, const std::function<HWND(std::string_
     ::GetClientRect(dialog, &client);
     EXPECT_EQ(client.right, ::MulDiv(371, dpi, 96)) << dpi;
     EXPECT_EQ(client.bottom, ::MulDiv(252, dpi, 96)) << dpi;
-    const RECT button = placeOf("Button2");
-    EXPECT_EQ(button.left, ::MulDiv(10, dpi, 96)) << dpi;
-    EXPECT_EQ(button.right - button.left, ::MulDiv(75, dpi, 96)) << dpi;
-    const RECT list2 = placeOf("ListView2");
-    EXPECT_EQ(list2.bottom - list2.top, ::MulDiv(95, dpi, 96)) << dpi;
+    // Every control at its place and of its size, scaled; a label at least as
+    // wide as its place, as it grows to its text.
+    for (const auto& c : formexpect::form1().controls) {
+        if (c.kind == ControlKind::TabSheet)
+            continue;
+        SCOPED_TRACE(c.name);
+        const RECT rect = placeOf(c.name);
+        EXPECT_EQ(rect.left, ::MulDiv(c.place.left, dpi, 96)) << dpi;
+        EXPECT_EQ(rect.top, ::MulDiv(c.place.top, dpi, 96)) << dpi;
+        if (c.kind == ControlKind::Label) {
+            EXPECT_GE(rect.right - rect.left, ::MulDiv(c.place.width, dpi, 96)) << dpi;
+        } else {
+            EXPECT_EQ(rect.right - rect.left, ::MulDiv(c.place.width, dpi, 96)) << dpi;
+        }
+        EXPECT_EQ(rect.bottom - rect.top, ::MulDiv(c.place.height, dpi, 96)) << dpi;
+    }
     EXPECT_EQ(fontOf(at("Button2")).lfHeight, -::MulDiv(11, dpi, 96)) << dpi;
 
     HWND list = at("ListView1");
@@ -672,6 +681,36 @@ TEST_F(Form1Test, AMoveToAScreenOfHigherDpiScalesEverythingAndCutsNoRow) {
         expectScaledTo(
             dialog(), dpi, [this](std::string_view id) { return at(id); },
             [this](std::string_view id) { return placeOf(id); });
+    }
+}
+
+// The line on "General" is an etched line across its top, and the rest of its
+// place (a third row at 144 DPI) shows the page, not what was drawn there
+// before.
+TEST_F(Form1Test, TheBevelIsAnEtchedLineAndNothingElseAtEveryDpi) {
+    for (UINT dpi : {96u, 144u, 192u}) {
+        SCOPED_TRACE(dpi);
+        RECT suggested;
+        ::GetWindowRect(dialog(), &suggested);
+        ::SendMessageW(dialog(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
+                       reinterpret_cast<LPARAM>(&suggested));
+        pump();
+        HWND bevel = at("Bevel1");
+        RECT client;
+        ::GetClientRect(bevel, &client);
+        ASSERT_EQ(client.bottom, ::MulDiv(2, dpi, 96));
+        HDC dc = ::GetDC(bevel);
+        ::FillRect(dc, &client, static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
+        ::ReleaseDC(bevel, dc);
+        ::InvalidateRect(bevel, nullptr, TRUE);
+        ::UpdateWindow(bevel);
+        dc = ::GetDC(bevel);
+        const int x = client.right / 2;
+        EXPECT_EQ(::GetPixel(dc, x, 0), ::GetSysColor(COLOR_BTNSHADOW));
+        EXPECT_EQ(::GetPixel(dc, x, 1), ::GetSysColor(COLOR_BTNHIGHLIGHT));
+        for (int y = 2; y < client.bottom; ++y)
+            EXPECT_EQ(::GetPixel(dc, x, y), ::GetSysColor(COLOR_BTNFACE)) << "row " << y;
+        ::ReleaseDC(bevel, dc);
     }
 }
 

@@ -34,4 +34,11 @@ class Panel final : public Control {
     LRESULT handleMessage(const Message& message) override;
 };
 
+// Bevel1: a horizontal etched line.
+class Bevel final : public Control {
+  public:
+    Bevel(HWND parent, int id);
+    LRESULT handleMessage(const Message& message) override;
+};
+
 }  // namespace win32
