@@ -43,7 +43,7 @@ BLOCK = 4096
 LONG = os.environ.get("DUSKMARROW_CRASH_STATES") == "long"
 # Subsets of the weaker model's entries checked at one crash point; all in the long mode.
 WEAK_SAMPLE = 1 << 16 if LONG else 64
-TRACED = ("openat,open,creat,mkdir,mkdirat,write,pwrite64,writev,lseek,ftruncate,fsync,"
+TRACED = ("openat,openat2,open,creat,mkdir,mkdirat,write,pwrite64,writev,lseek,ftruncate,fsync,"
           "fdatasync,syncfs,sync,linkat,link,unlinkat,unlink,rmdir,rename,renameat,renameat2,"
           "close,dup,dup2,dup3,fcntl")
 BACKUP_NAME = re.compile(rb"^([0-9]{6,18}-)?[0-9]{8}T[0-9]{6}Z(-[0-9]+)?$")
@@ -164,6 +164,10 @@ def string_of(arg):
     return bytes.fromhex(match.group(1).replace("\\x", ""))
 
 
+class Unmodelled(Exception):
+    pass
+
+
 CALL = re.compile(r"^(\d+) +(\w+)\((.*)\) += (-?\d+|0x[0-9a-f]+)")
 
 
@@ -175,12 +179,19 @@ class Recorder:
         self.fds = {}  # fd -> [inode, offset]
         self.cwd = model.resolve(None, cwd.encode())
         self.cwd = model.lookup(self.cwd[0], [self.cwd[1]]) if self.cwd else None
+        self.outside = {0, 1, 2}  # descriptors of files outside the model
         self.ops = []  # ("names", [(folder, name, inode or None)]) | ("data", inode, bytes)
         #                  | ("fsync", inode or None for everything)
+
+    def known(self, arg):
+        # A descriptor the record never showed opened would hide calls from the model.
+        if int(arg) not in self.fds and int(arg) not in self.outside:
+            raise Unmodelled("a call on descriptor %s, which the record never opened" % arg)
 
     def folder_of(self, arg):
         if arg == "AT_FDCWD":
             return self.cwd
+        self.known(arg)
         entry = self.fds.get(int(arg))
         return entry[0] if entry and self.model.kinds[entry[0]] == "d" else None
 
@@ -207,12 +218,15 @@ class Recorder:
 
     def call(self, name, args, result):
         m = self.model
-        if name in ("open", "openat", "creat"):
-            if name != "openat":
+        if name in ("open", "openat", "openat2", "creat"):
+            if name in ("open", "creat"):
                 args = ["AT_FDCWD"] + args
             at = m.resolve(self.folder_of(args[0]), string_of(args[1]))
             flags = args[2] if len(args) > 2 else "O_CREAT|O_WRONLY|O_TRUNC"
+            self.fds.pop(result, None)
+            self.outside.discard(result)
             if at is None:
+                self.outside.add(result)
                 return
             folder, last = at
             existing = folder if last == b"." else m.entries[folder].get(last)
@@ -238,10 +252,15 @@ class Recorder:
                 self.set_names([(at[0], at[1], m.new("d", at[0], int(args[2], 8) & 0o700))])
         elif name == "close":
             self.fds.pop(int(args[0]), None)
+            self.outside.discard(int(args[0]))
         elif name in ("dup", "dup2", "dup3") or (name == "fcntl" and "F_DUPFD" in args[1]):
+            self.known(args[0])
             if int(args[0]) in self.fds:
                 self.fds[result] = list(self.fds[int(args[0])])
+            else:
+                self.outside.add(result)
         elif name in ("write", "pwrite64"):
+            self.known(args[0])
             entry = self.fds.get(int(args[0]))
             if entry is None or m.kinds[entry[0]] != "f":
                 return
@@ -254,12 +273,14 @@ class Recorder:
             if int(args[0]) in self.fds:
                 self.fds[int(args[0])][1] = result
         elif name == "ftruncate":
+            self.known(args[0])
             inode = self.inode_of(args[0])
             if inode is not None and m.kinds[inode] == "f":
                 length = int(args[1])
                 m.data[inode] = m.data[inode][:length] + b"\0" * (length - len(m.data[inode]))
                 self.ops.append(("data", inode, m.data[inode]))
         elif name in ("fsync", "fdatasync"):
+            self.known(args[0])
             inode = self.inode_of(args[0])
             if inode is not None:
                 self.ops.append(("fsync", inode))
@@ -270,6 +291,7 @@ class Recorder:
                 args = ["AT_FDCWD", args[0], "AT_FDCWD", args[1], "0"]
             source, flags = string_of(args[1]), args[4]
             if source == b"" and "AT_EMPTY_PATH" in flags:
+                self.known(args[0])
                 inode = self.inode_of(args[0])
             elif re.match(rb"^/proc/self/fd/\d+$", source):
                 inode = self.inode_of(source.rsplit(b"/", 1)[1])
@@ -522,7 +544,10 @@ def explore(scenario, tool, maker, work, rng):
         return ["the recorded command failed: " + traced.stderr.decode(errors="replace")], 0, 0
     new = open(path, "rb").read()
     recorder = Recorder(model, saves)
-    recorder.replay(open(log).read())
+    try:
+        recorder.replay(open(log).read())
+    except Unmodelled as error:
+        return ["the record holds " + str(error)], 0, 0
     states = states_after_crashes(initial, model, recorder.ops, rng)
     facts = {"old": old, "new": new, "in_place": scenario.in_place}
     faults = []
