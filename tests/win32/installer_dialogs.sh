@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# The installer as a player meets it, in the caller's $WINEPREFIX (with a
-# display): its tables hold the pages that wixl cannot write (read with
+# The installer as a player meets it: its tables hold the pages that wixl cannot write (read with
 # msiinfo); a double-click installs through them and starts the editor from
 # the last page; a rebuild of the same version installed over it leaves one
 # uninstall entry, with its install location; the uninstall leaves no empty
-# %LOCALAPPDATA%\Programs behind.
+# %LOCALAPPDATA%\Programs behind. Builds the installer (scripts/package-windows)
+# and runs in the caller's $WINEPREFIX (scripts/in-wine):
 #   tests/win32/installer_dialogs.sh BUILD_DIR
 set -euo pipefail
-build=${1:?build folder, e.g. build/windows}
+build=$(realpath "${1:?build folder, e.g. build/windows}")
+cd "$(dirname "$0")/../.."
 fail() { echo "installer: $*"; exit 1; }
 
 msi=$(scripts/package-windows | tail -n 1)

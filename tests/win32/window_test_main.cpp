@@ -62,7 +62,7 @@ class TimeLimit final : public ::testing::EmptyTestEventListener {
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     // The window as Windows 7 to 10 1511 run it: one DPI for the session.
-    if (std::getenv("DUSKMARROW_NO_PER_MONITOR_DPI"))
+    if (const char* older = std::getenv("DUSKMARROW_NO_PER_MONITOR_DPI"); older && *older)
         win32::hidePerMonitorDpiForTests();
     INITCOMMONCONTROLSEX controls{sizeof controls,
                                   ICC_STANDARD_CLASSES | ICC_TAB_CLASSES | ICC_LISTVIEW_CLASSES};
