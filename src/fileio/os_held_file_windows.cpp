@@ -239,6 +239,23 @@ bool HeldFile::State::throughNewFile(const Access& original,
     return true;
 }
 
+namespace {
+
+// Who holds the file that an open was refused: another save of ours shares
+// deletion alone, a game shares nothing or not deletion. An open for deletion
+// alone, which touches nothing, tells them apart.
+EFileBusy::Reason holderOf(const std::wstring& wide) {
+    const HANDLE probe =
+        ::CreateFileW(wide.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                      nullptr, OPEN_EXISTING, 0, nullptr);
+    if (probe == INVALID_HANDLE_VALUE)
+        return EFileBusy::Reason::OpenElsewhere;
+    ::CloseHandle(probe);
+    return EFileBusy::Reason::FolderLocked;
+}
+
+}  // namespace
+
 HeldFile::HeldFile(std::unique_ptr<State> state) : state_(std::move(state)) {}
 HeldFile::HeldFile(HeldFile&& other) noexcept = default;
 HeldFile::~HeldFile() = default;
@@ -255,15 +272,14 @@ HeldFile HeldFile::open(const std::string& path, Hold hold) {
     const DWORD share = hold == Hold::Save ? FILE_SHARE_DELETE
                                            : FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
     // As long as the Linux save waits for the folder's lock: here the share
-    // modes are the lock, so another saver and another program look alike.
+    // modes are the lock.
     HANDLE handle = INVALID_HANDLE_VALUE;
     DWORD error = ERROR_SUCCESS;
     if (stillBusyAfter(kLockPatience, [&] {
             error = tryOpen(wide, access, share, handle);
             return error == ERROR_SHARING_VIOLATION;
         }))
-        throw EFileBusy(hold == Hold::Save ? EFileBusy::Reason::OpenElsewhere
-                                           : EFileBusy::Reason::FolderLocked);
+        throw EFileBusy(holderOf(wide));
     if (error != ERROR_SUCCESS)
         raiseFromWin32(error, path);
     auto state =

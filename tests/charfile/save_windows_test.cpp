@@ -117,6 +117,45 @@ TEST_F(SaveOnWindows, FileOpenInAnotherProgramIsRefusedUntouched) {
     }
 }
 
+// Whoever holds the file is named: the game (open unshared, or shared without
+// deletion) is "open in another program" for a read and a save alike; another
+// save of ours, which shares deletion alone, is "being saved by another
+// program". Each after the 3 s of patience.
+TEST_F(SaveOnWindows, AReadAndASaveNameWhatHoldsTheFile) {
+    const std::string path = dir.path().string() + "\\hero.chr";
+    CharacterFileBuilder().strength(30).writeTo(path);
+    const auto image = ReadCharacter(path);
+    const std::string game = testsupport::refused(
+        "The character file is open in another program (is the game running?); close it, then "
+        "save again.");
+    const std::string saver =
+        testsupport::refused("The character file is being saved by another program; try again.");
+    const struct {
+        const char* holder;
+        DWORD access;
+        DWORD share;
+        std::string read;
+        std::string save;
+    } holders[] = {
+        {"the game, unshared", GENERIC_READ | GENERIC_WRITE, 0, game, game},
+        {"the game, sharing reads", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, game, game},
+        {"another save", GENERIC_READ | GENERIC_WRITE | READ_CONTROL, FILE_SHARE_DELETE, saver,
+         saver},
+    };
+    for (const auto& holder : holders) {
+        SCOPED_TRACE(holder.holder);
+        const HANDLE held = ::CreateFileW(fileio::win32Path(path).c_str(), holder.access,
+                                          holder.share, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(held, INVALID_HANDLE_VALUE);
+        EXPECT_EQ(testsupport::readOutcome(path), holder.read);
+        auto changed = image;
+        changed.AttributeBlock[0] += 1;
+        EXPECT_EQ(testsupport::saveOutcome(path, changed), holder.save);
+        ::CloseHandle(held);
+    }
+    EXPECT_EQ(ReadCharacter(path).AttributeBlock[0], 30);
+}
+
 // The creation time is carried over as well, but wine keeps none of its own on
 // Linux files: only Windows can show it.
 TEST_F(SaveOnWindows, HiddenFileStaysHidden) {
