@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,28 @@ TEST_F(HeldFileTest, ReadersShareTheFileAndASaverWaitsForThemThenGivesUp) {
     first.close();
     second.close();
     HeldFile::open(path, Hold::Save).close();
+}
+
+// The game keeps its save open while it runs: a reader goes ahead beside it,
+// a saver is kept out, and once it is closed the saver gets the file.
+TEST_F(HeldFileTest, ASaverIsRefusedWhileAnotherProgramHasTheFileOpen) {
+    {
+        std::ifstream game(path, std::ios::binary);
+        ASSERT_TRUE(game.is_open());
+        HeldFile::open(path, Hold::ReadWrite).close();
+        try {
+            auto held = HeldFile::open(path, Hold::Save);
+            held.keepOthersOut();
+            ADD_FAILURE() << "the saver was not kept out";
+        } catch (const EFileBusy& busy) {
+            EXPECT_EQ(busy.reason(), EFileBusy::Reason::OpenElsewhere);
+        }
+    }
+    auto held = HeldFile::open(path, Hold::Save);
+    held.keepOthersOut();
+    EXPECT_EQ(held.replace(kNew, [] {}), Replacement::Renamed);
+    held.close();
+    EXPECT_EQ(readFileBytes(path), kNew);
 }
 
 TEST_F(HeldFileTest, ReplaceRenamesANewFileOverTheOriginalAndLeavesNothingBeside) {
