@@ -10,6 +10,7 @@
 #include "win32/control.h"
 #include "win32/dialogs.h"
 #include "win32/dpi.h"
+#include "win32/form_builder.h"
 #include "win32/handles.h"
 #include "win32/list_view.h"
 #include "win32/page_control.h"
@@ -20,9 +21,6 @@
 
 namespace win32 {
 namespace {
-
-using editor::ControlDescription;
-using editor::ControlKind;
 
 // Ids of the program's own, after those the system's dialogs use.
 constexpr int kFirstControlId = 101;
@@ -41,96 +39,6 @@ FontHandle createFont(UINT dpi, int weight) {
     return font;
 }
 
-// The window is drawn anew after a change of fonts anyway.
-BOOL CALLBACK setFont(HWND hwnd, LPARAM font) {
-    ::SendMessageW(hwnd, WM_SETFONT, static_cast<WPARAM>(font), FALSE);
-    return TRUE;
-}
-
-Place placeOf(const ControlDescription& row) {
-    return {row.place.left, row.place.top, row.place.width, row.place.height};
-}
-
-std::unique_ptr<Control> makePageControl(const editor::FormDescription& form,
-                                         const ControlDescription& row, HWND parent, int id) {
-    std::vector<std::string> captions;
-    std::vector<int> pageIds;
-    for (const ControlDescription* page : form.childrenOf(row.name)) {
-        captions.push_back(page->text);
-        pageIds.push_back(controlId(page->name));
-    }
-    return std::make_unique<PageControl>(parent, id, captions, pageIds);
-}
-
-std::unique_ptr<Control> makeButton(const ControlDescription& row, HWND parent, int id) {
-    return std::make_unique<Button>(parent, id, row.text, row.enabled);
-}
-
-std::unique_ptr<Control> makeEdit(const ControlDescription& row, HWND parent, int id) {
-    if (!row.readOnly)
-        throw std::logic_error("the window has read-only edits only");
-    return std::make_unique<ReadOnlyEdit>(parent, id, row.maxLength);
-}
-
-std::unique_ptr<Control> makeComboBox(const ControlDescription& row, HWND parent, int id) {
-    auto choice = std::make_unique<ComboBox>(parent, id, row.items, row.itemHeight);
-    choice->setEnabled(row.enabled);
-    return choice;
-}
-
-std::unique_ptr<Control> makeListView(const ControlDescription& row, HWND parent, int id) {
-    std::vector<Column> columns;
-    for (const editor::Column& column : row.columns)
-        columns.push_back({column.caption, column.width});
-    return std::make_unique<ListView>(parent, id, columns, row.items);
-}
-
-std::unique_ptr<Control> makeSpinEdit(const ControlDescription& row, HWND parent, int id) {
-    auto field = std::make_unique<SpinEdit>(parent, id, row.maxLength, row.maxValue);
-    field->setText(row.text);
-    field->setEnabled(row.enabled);
-    return field;
-}
-
-std::unique_ptr<Control> makePicture(const ControlDescription& row, HWND parent, int id) {
-    if (row.picture == editor::PictureId::General)
-        return std::make_unique<Picture>(parent, id, Picture::Kind::Bitmap, kGeneralPictureId);
-    return std::make_unique<Picture>(parent, id, Picture::Kind::Icon, kProgramIconId);
-}
-
-std::unique_ptr<Control> make(const editor::FormDescription& form, const ControlDescription& row,
-                              HWND parent, int id) {
-    switch (row.kind) {
-        case ControlKind::PageControl:
-            return makePageControl(form, row, parent, id);
-        case ControlKind::Button:
-            return makeButton(row, parent, id);
-        case ControlKind::Label:
-            return std::make_unique<Label>(parent, id, row.text);
-        case ControlKind::Edit:
-            return makeEdit(row, parent, id);
-        case ControlKind::ComboBox:
-            return makeComboBox(row, parent, id);
-        case ControlKind::ListView:
-            return makeListView(row, parent, id);
-        case ControlKind::SpinEdit:
-            return makeSpinEdit(row, parent, id);
-        case ControlKind::ListBox:
-            return std::make_unique<ListBox>(parent, id, row.items, row.itemHeight);
-        case ControlKind::GroupBox:
-            return std::make_unique<GroupBox>(parent, id, row.text);
-        case ControlKind::Panel:
-            return std::make_unique<Panel>(parent, id, widen(row.text));
-        case ControlKind::Picture:
-            return makePicture(row, parent, id);
-        case ControlKind::Bevel:
-            return std::make_unique<Bevel>(parent, id);
-        case ControlKind::TabSheet:
-            break;
-    }
-    throw std::logic_error("a page is made by its page control");
-}
-
 }  // namespace
 
 Form1Window::Form1Window(const std::string& programPath)
@@ -144,26 +52,26 @@ Form1Window::Form1Window(const std::string& programPath)
         ::DeleteMenu(menu, command, MF_BYCOMMAND);
     dpi_ = dpiOfWindow(hwnd_);
     createFonts();
-    createControls();
+    controls_ = std::make_unique<BuiltForm>(editor::form1Description(), hwnd_, kFirstControlId);
     applyFonts();
     layOut();
     sizeWindow(true);
 
     editor::FormControls controls{*this,
-                                  controlOf<PageControl>("PageControl1"),
-                                  controlOf<Button>("Button2"),
-                                  controlOf<Button>("Update1"),
-                                  controlOf<Button>("Button1"),
-                                  controlOf<ReadOnlyEdit>("Edit2"),
-                                  controlOf<ComboBox>("ComboBox2"),
-                                  controlOf<ComboBox>("ComboBox3"),
-                                  controlOf<ComboBox>("ComboBox4"),
-                                  controlOf<ListView>("ListView1"),
-                                  controlOf<SpinEdit>("SpinEdit1"),
-                                  controlOf<Button>("Button3"),
-                                  controlOf<ListView>("ListView2"),
-                                  controlOf<SpinEdit>("SpinEdit2"),
-                                  controlOf<Button>("Button4")};
+                                  controls_->control<PageControl>("PageControl1"),
+                                  controls_->control<Button>("Button2"),
+                                  controls_->control<Button>("Update1"),
+                                  controls_->control<Button>("Button1"),
+                                  controls_->control<ReadOnlyEdit>("Edit2"),
+                                  controls_->control<ComboBox>("ComboBox2"),
+                                  controls_->control<ComboBox>("ComboBox3"),
+                                  controls_->control<ComboBox>("ComboBox4"),
+                                  controls_->control<ListView>("ListView1"),
+                                  controls_->control<SpinEdit>("SpinEdit1"),
+                                  controls_->control<Button>("Button3"),
+                                  controls_->control<ListView>("ListView2"),
+                                  controls_->control<SpinEdit>("SpinEdit2"),
+                                  controls_->control<Button>("Button4")};
     form_ = std::make_unique<editor::TForm1>(controls, programPath);
     form_->setErrorBox([this](const std::string& caption, const std::string& text) {
         showErrorBox(hwnd_, caption, text);
@@ -180,56 +88,18 @@ int controlId(std::string_view name) {
     return kFirstControlId + static_cast<int>(editor::form1Description().indexOf(name));
 }
 
-// Siblings in the order of the description, which is Tab's order: a window
-// without a tab order of its own steps through its children in Z order.
-void Form1Window::createControls() {
-    const editor::FormDescription& form = editor::form1Description();
-    windows_.emplace(form.name, hwnd_);
-    for (const ControlDescription& row : form.controls) {
-        const HWND parent = windows_.at(row.parent);
-        const int id = controlId(row.name);
-        if (row.kind == ControlKind::TabSheet) {
-            // Its page control made it, a sibling of the tabs.
-            windows_.emplace(row.name, ::GetDlgItem(::GetParent(parent), id));
-            continue;
-        }
-        std::unique_ptr<Control> control = make(form, row, parent, id);
-        windows_.emplace(row.name, control->hwnd());
-        named_.emplace(row.name, control.get());
-        controls_.push_back(std::move(control));
-    }
-}
-
-template <class Kind>
-Kind& Form1Window::controlOf(std::string_view name) const {
-    const auto found = named_.find(name);
-    Kind* control = found == named_.end() ? nullptr : dynamic_cast<Kind*>(found->second);
-    if (!control)
-        throw std::invalid_argument("no such control: " + std::string(name));
-    return *control;
-}
-
 void Form1Window::createFonts() {
     font_ = createFont(dpi_, FW_NORMAL);
     boldFont_ = createFont(dpi_, FW_BOLD);
 }
 
 void Form1Window::applyFonts() {
-    ::EnumChildWindows(hwnd_, setFont, reinterpret_cast<LPARAM>(font_.get()));
-    for (const ControlDescription& row : editor::form1Description().controls) {
-        if (row.bold)
-            ::SendMessageW(control(row.name), WM_SETFONT, reinterpret_cast<WPARAM>(boldFont_.get()),
-                           FALSE);
-    }
+    controls_->setFonts(font_.get(), boldFont_.get());
 }
 
-// Every place scaled to the window's DPI, parents first; the lists' rows follow
-// the font.
+// The lists' rows follow the font.
 void Form1Window::layOut() {
-    for (const ControlDescription& row : editor::form1Description().controls) {
-        if (const auto control = named_.find(row.name); control != named_.end())
-            control->second->place(placeOf(row), dpi_);
-    }
+    controls_->layOut(dpi_);
 }
 
 void Form1Window::sizeWindow(bool centre) {
@@ -266,16 +136,15 @@ void Form1Window::sizeWindow(bool centre) {
 }
 
 HWND Form1Window::control(std::string_view name) const {
-    const auto found = windows_.find(name);
-    return found == windows_.end() ? nullptr : found->second;
+    return controls_ ? controls_->window(name) : nullptr;
 }
 
 SpinEdit& Form1Window::spinEdit(std::string_view name) {
-    return controlOf<SpinEdit>(name);
+    return controls_->control<SpinEdit>(name);
 }
 
 const ListView& Form1Window::listView(std::string_view name) const {
-    return controlOf<ListView>(name);
+    return controls_->control<ListView>(name);
 }
 
 void Form1Window::show(int showCommand) {

@@ -167,11 +167,6 @@ void ListBox::place(const Place& place, UINT dpi) {
     ::SendMessageW(hwnd(), LB_SETITEMHEIGHT, 0, height);
 }
 
-PlainWindow::PlainWindow(HWND parent, int id, const wchar_t* windowClass, const std::string& text,
-                         DWORD style) {
-    attach(createChild(0, windowClass, widen(text), WS_VISIBLE | style, parent, id));
-}
-
 GroupBox::GroupBox(HWND parent, int id, const std::string& caption) {
     attach(createChild(WS_EX_CONTROLPARENT, WC_BUTTONW, widen(caption),
                        WS_VISIBLE | WS_CLIPCHILDREN | BS_GROUPBOX, parent, id));

@@ -8,7 +8,6 @@
 #include <shellapi.h>
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -20,7 +19,7 @@
 
 namespace win32 {
 
-class Control;
+class BuiltForm;
 class ListView;
 class SpinEdit;
 
@@ -66,9 +65,6 @@ class Form1Window final : public editor::TWindow, public MessageHandler {
     LRESULT onGetMinMaxInfo(const Message& message);
     LRESULT onDpiChanged(const Message& message);
     LRESULT onNcDestroy(const Message& message);
-    void createControls();
-    template <class Kind>
-    Kind& controlOf(std::string_view name) const;
     void createFonts();
     void layOut();
     void applyFonts();
@@ -85,11 +81,7 @@ class Form1Window final : public editor::TWindow, public MessageHandler {
     HWND focus_ = nullptr;
     std::function<void()> onDestroyed_;
 
-    // Every control made from the form's description, and every window by the
-    // name of its control (the pages' and the window's own too).
-    std::vector<std::unique_ptr<Control>> controls_;
-    std::map<std::string, Control*, std::less<>> named_;
-    std::map<std::string, HWND, std::less<>> windows_;
+    std::unique_ptr<BuiltForm> controls_;   // made from the form's description
     std::unique_ptr<editor::TForm1> form_;  // last: it goes first
 };
 

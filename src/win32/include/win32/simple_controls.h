@@ -1,6 +1,5 @@
 // The buttons, the read-only edit, the drop-down lists of fixed items, the
-// labels, the list of lines and the windows that only show themselves, on the
-// system's own controls.
+// labels, the list of lines and the group box, on the system's own controls.
 #pragma once
 
 #include <string>
@@ -64,13 +63,6 @@ class ListBox final : public Control {
 
   private:
     int itemHeight_;
-};
-
-// A window of the system's that only shows itself (a bevel).
-class PlainWindow final : public Control {
-  public:
-    PlainWindow(HWND parent, int id, const wchar_t* windowClass, const std::string& text,
-                DWORD style);
 };
 
 // A frame with a caption around controls of its own: the dialog manager steps
