@@ -6,6 +6,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
+#include <algorithm>
+#include <cmath>
 
 namespace qtui {
 namespace {
@@ -16,6 +18,23 @@ constexpr int kValueColumn = 1;
 class GridDelegate final : public QStyledItemDelegate {
   public:
     using QStyledItemDelegate::QStyledItemDelegate;
+
+    // Room for the font's whole height, which Qt's own hint rounds down, and
+    // for the grid line under it.
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const QSize hint = QStyledItemDelegate::sizeHint(option, index);
+        const int text = int(std::ceil(QFontMetricsF(option.font).height()));
+        return {hint.width(), std::max(hint.height(), text + 1)};
+    }
+
+  protected:
+    // At the row's top: centred, the text would move its spare pixel above it
+    // and its descenders onto the grid line.
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->displayAlignment =
+            (option->displayAlignment & Qt::AlignHorizontal_Mask) | Qt::AlignTop;
+    }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {

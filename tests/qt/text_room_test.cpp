@@ -18,6 +18,7 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -143,17 +144,23 @@ class TextRoomTest : public SessionTest {
             noteText(header, header->font(), title,
                      QSize(header->sectionSize(column) - headerMargin, header->height()));
         }
+        // A row's text needs the font's whole height, descenders included and
+        // not rounded down, and the row's grid line below it.
+        const int textHeight = int(std::ceil(QFontMetricsF(list->font()).height())) + 1;
         for (int row = 0; row < list->topLevelItemCount(); ++row) {
             const QTreeWidgetItem* item = list->topLevelItem(row);
             const int height = list->visualItemRect(item).height();
             for (int column = 0; column < list->columnCount(); ++column) {
-                noteText(list, list->font(), item->text(column),
-                         QSize(header->sectionSize(column) - margin, height));
+                const QFontMetrics metrics(list->font());
+                note(list, item->text(column),
+                     QSize(metrics.horizontalAdvance(item->text(column)), textHeight),
+                     QSize(header->sectionSize(column) - margin, height));
             }
         }
-        // As many rows in sight as at the laid-out size: the list was not cut short.
+        // As many rows in sight as at the laid-out size, three and more than half
+        // of a fourth: the list was not cut short.
         const int rowHeight = list->visualItemRect(list->topLevelItem(0)).height();
-        note(list, QStringLiteral("rows in sight"), QSize(0, 4 * rowHeight),
+        note(list, QStringLiteral("rows in sight"), QSize(0, 3 * rowHeight + rowHeight / 2 + 1),
              QSize(0, list->viewport()->height()));
     }
 
