@@ -1,10 +1,12 @@
-// The editor under a Wayland session that has XWayland: a private weston with
-// its headless back end, and the editor started as a desktop starts it there.
+// The editor under a Wayland session: a private weston with its headless back
+// end and XWayland, where the editor starts as a desktop starts it; and the
+// editor on Wayland itself, under a weston shown on the tests' X display.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLibraryInfo>
 #include <QProcess>
@@ -14,6 +16,7 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <filesystem>
+#include <iostream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -115,26 +118,52 @@ std::optional<QString> outputOf(const QString& program, const QStringList& argum
     return QString::fromLocal8Bit(process.readAllStandardOutput());
 }
 
-// A weston of its own: headless, with XWayland, in a private runtime folder.
+// A weston of its own in a private runtime folder: headless with XWayland, or
+// drawing into a window of the X display the tests run on, which gives it a
+// keyboard and a mouse that xdotool drives.
 class Weston {
   public:
-    Weston() {
+    enum class Backend { HeadlessWithXWayland, InsideX11 };
+
+    explicit Weston(Backend backend, QSize output = QSize(1024, 768)) {
         std::filesystem::permissions(runtime_.path(), std::filesystem::perms::owner_all);
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "QT_QPA_PLATFORM"})
+        for (const char* name : {"WAYLAND_DISPLAY", "WAYLAND_SOCKET", "QT_QPA_PLATFORM"})
             environment.remove(QString::fromLatin1(name));
+        if (backend == Backend::HeadlessWithXWayland)
+            environment.remove(QStringLiteral("DISPLAY"));
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimePath());
         process_.setProcessEnvironment(environment);
         process_.setProcessChannelMode(QProcess::MergedChannels);
-        process_.start(QStringLiteral("weston"),
-                       {QStringLiteral("--backend=headless-backend.so"),
-                        QStringLiteral("--xwayland"), QStringLiteral("--socket=") + kSocket,
-                        QStringLiteral("--idle-time=0"), QStringLiteral("--log=") + logPath()});
+        // No panel and no on-screen keyboard: the output holds the editor alone.
+        QFile config(QString::fromStdString(logs_.file("weston.ini")));
+        if (config.open(QIODevice::WriteOnly))
+            config.write("[shell]\npanel-position=none\n[input-method]\npath=\n");
+        config.close();
+        QStringList arguments = {QStringLiteral("--socket=") + kSocket,
+                                 QStringLiteral("--idle-time=0"),
+                                 QStringLiteral("--config=") + config.fileName(),
+                                 QStringLiteral("--log=") + logPath(),
+                                 QStringLiteral("--width=%1").arg(output.width()),
+                                 QStringLiteral("--height=%1").arg(output.height())};
+        if (backend == Backend::HeadlessWithXWayland)
+            arguments << QStringLiteral("--backend=headless-backend.so")
+                      << QStringLiteral("--xwayland");
+        else
+            arguments << QStringLiteral("--backend=x11-backend.so");
+        process_.start(QStringLiteral("weston"), arguments);
         const QRegularExpression listening(QStringLiteral("xserver listening on display (:\\d+)"));
+        const QString socket = runtimePath() + QLatin1Char('/') + kSocket;
         const QDeadlineTimer deadline(10000);
         while (!deadline.hasExpired() && process_.state() != QProcess::NotRunning) {
+            if (backend == Backend::InsideX11 && QFile::exists(socket) &&
+                log().contains(QStringLiteral("launching"))) {
+                ready_ = true;
+                return;
+            }
             if (const auto match = listening.match(log()); match.hasMatch()) {
                 display_ = match.captured(1);
+                ready_ = true;
                 return;
             }
             QTest::qWait(50);
@@ -150,6 +179,7 @@ class Weston {
     Weston(const Weston&) = delete;
     Weston& operator=(const Weston&) = delete;
 
+    bool ready() const { return ready_; }
     const std::optional<QString>& display() const { return display_; }
     QString log() const {
         QFile file(logPath());
@@ -176,6 +206,7 @@ class Weston {
     testsupport::TempDir runtime_;
     testsupport::TempDir logs_;
     QProcess process_;
+    bool ready_ = false;
     std::optional<QString> display_;
 };
 
@@ -218,7 +249,7 @@ TEST(WaylandSession, TheEditorRunsOnXWaylandAndOutlivesAMaximiseAtItsOwnSize) {
     if (!qtHasWayland())
         GTEST_SKIP() << "Qt's Wayland platform (qt6-wayland) is not installed: Qt could not "
                         "choose Wayland, and the choice would not be tested";
-    const Weston weston;
+    const Weston weston(Weston::Backend::HeadlessWithXWayland);
     if (!weston.display())
         GTEST_SKIP() << "weston did not start with XWayland within 10 s:\n"
                      << weston.log().right(2000).toStdString();
@@ -255,6 +286,165 @@ TEST(WaylandSession, TheEditorRunsOnXWaylandAndOutlivesAMaximiseAtItsOwnSize) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return clientSize(*window, session) == "371 x 252"; }, 5000))
         << clientSize(*window, session).toStdString();
     EXPECT_EQ(editor.state(), QProcess::Running) << "exit code " << editor.exitCode();
+}
+
+// The editor on Qt's Wayland platform itself, under a weston that shows its
+// output in a window of the tests' X display. The editor's protocol log
+// (WAYLAND_DEBUG) tells what it asked of the compositor and when it had the
+// keyboard; xdotool is the user at weston's keyboard and mouse.
+class WaylandWindowTest : public ::testing::Test {
+  protected:
+    // As wide as the window, and less high: weston puts a window that does not
+    // fit at the output's top left corner, where the test knows its title bar.
+    static constexpr int kOutputWidth = 371;
+    static constexpr int kOutputHeight = 240;
+
+    void SetUp() override {
+        for (const char* tool : {"weston", "xdotool"}) {
+            if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+                GTEST_SKIP() << tool << " is not installed (scripts/setup installs it)";
+        }
+        if (!qtHasWayland())
+            GTEST_SKIP() << "Qt's Wayland platform (qt6-wayland) is not installed";
+        if (qEnvironmentVariableIsEmpty("DISPLAY"))
+            GTEST_SKIP() << "no X display for weston to show its output in";
+        weston_.emplace(Weston::Backend::InsideX11, QSize(kOutputWidth, kOutputHeight));
+        if (!weston_->ready())
+            GTEST_SKIP() << "weston did not start within 10 s:\n"
+                         << weston_->log().right(2000).toStdString();
+        // The X server gives the keyboard to the window under the pointer.
+        ASSERT_TRUE(
+            xdotool({QStringLiteral("mousemove"), QStringLiteral("100"), QStringLiteral("100")}));
+    }
+
+    void TearDown() override {
+        if (editor_.state() != QProcess::NotRunning) {
+            editor_.kill();
+            editor_.waitForFinished();
+        }
+    }
+
+    static bool xdotool(const QStringList& arguments) {
+        return outputOf(QStringLiteral("xdotool"), arguments,
+                        QProcessEnvironment::systemEnvironment())
+            .has_value();
+    }
+    static bool click(int x, int y) {
+        return xdotool({QStringLiteral("mousemove"), QString::number(x), QString::number(y),
+                        QStringLiteral("click"), QStringLiteral("1")});
+    }
+    static bool key(const char* keys) {
+        return xdotool({QStringLiteral("key"), QString::fromLatin1(keys)});
+    }
+
+    // Starts the editor and waits until its window has the keyboard.
+    void startEditor() {
+        QProcessEnvironment environment =
+            weston_->session(QString::fromStdString(dataHome_.path().string()));
+        environment.remove(QStringLiteral("DISPLAY"));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
+        environment.insert(QStringLiteral("WAYLAND_DEBUG"), QStringLiteral("client"));
+        protocol_.clear();
+        editor_.setProcessEnvironment(environment);
+        editor_.start(QStringLiteral(EDITOR_EXECUTABLE), QStringList());
+        ASSERT_TRUE(editor_.waitForStarted());
+        const QRegularExpression focused(QStringLiteral("wl_keyboard@\\d+\\.enter\\("));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return focused.match(protocol()).hasMatch(); }, 15000))
+            << "the editor's window never got the keyboard:\n"
+            << protocol().right(3000).toStdString() << weston_->log().right(2000).toStdString();
+        QTest::qWait(200);
+    }
+
+    const QString& protocol() {
+        protocol_ += QString::fromLocal8Bit(editor_.readAllStandardError());
+        return protocol_;
+    }
+
+    // The window's size as the editor last told the compositor ("371 x 271").
+    QString windowSize() {
+        const QRegularExpression geometry(
+            QStringLiteral("set_window_geometry\\(-?\\d+, -?\\d+, (\\d+), (\\d+)\\)"));
+        QString size;
+        for (auto it = geometry.globalMatch(protocol()); it.hasNext();) {
+            const auto match = it.next();
+            size = match.captured(1) + " x " + match.captured(2);
+        }
+        return size;
+    }
+
+    // Milliseconds from now until the editor ends, or -1 after `limit`.
+    int millisecondsToEnd(int limit) {
+        QElapsedTimer timer;
+        timer.start();
+        if (!editor_.waitForFinished(limit))
+            return -1;
+        return static_cast<int>(timer.elapsed());
+    }
+
+    std::optional<Weston> weston_;
+    testsupport::TempDir dataHome_;
+    QProcess editor_;
+    QString protocol_;
+};
+
+// Where a title bar the toolkit draws has its minimise and maximise buttons,
+// at the right end, left of the close button; the close button in the corner.
+TEST_F(WaylandWindowTest, TheTitleBarOffersOnlyCloseAndACompositorsMaximiseIsOutlived) {
+    startEditor();
+    const QString size = windowSize();
+    ASSERT_FALSE(size.isEmpty());
+
+    for (const auto& [what, x] : {std::pair("maximise", 338), std::pair("minimise", 315)}) {
+        SCOPED_TRACE(what);
+        ASSERT_TRUE(click(x, 15));
+        QTest::qWait(700);
+        EXPECT_EQ(editor_.state(), QProcess::Running) << protocol().right(2000).toStdString();
+        EXPECT_FALSE(protocol().contains(QStringLiteral("set_minimized")));
+        EXPECT_FALSE(protocol().contains(QStringLiteral("set_maximized")));
+        EXPECT_EQ(windowSize(), size);
+    }
+    // weston's own shortcuts, on the window that has the keyboard: the window
+    // takes the whole output for a moment, then its own size again.
+    const QString enlarged =
+        QStringLiteral("set_window_geometry(0, 0, %1, %2)").arg(kOutputWidth).arg(kOutputHeight);
+    for (const char* keys : {"super+shift+m", "super+shift+f"}) {
+        SCOPED_TRACE(keys);
+        const qsizetype before = protocol().count(enlarged);
+        ASSERT_TRUE(key(keys));
+        QTest::qWait(700);
+        ASSERT_EQ(editor_.state(), QProcess::Running)
+            << protocol().right(3000).toStdString() << weston_->log().right(1000).toStdString();
+        EXPECT_GT(protocol().count(enlarged), before) << "weston's request never came";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return windowSize() == size; }, 3000))
+            << windowSize().toStdString();
+    }
+
+    ASSERT_TRUE(click(kOutputWidth - 10, 9));
+    EXPECT_NE(millisecondsToEnd(3000), -1) << "the title bar's close button did not end it";
+    EXPECT_EQ(editor_.exitStatus(), QProcess::NormalExit);
+}
+
+// Qt's Wayland platform could hang at the end, its display's teardown waiting
+// for a reading thread: seldom, so many rounds, by keyboard and by mouse.
+TEST_F(WaylandWindowTest, CloseEndsTheProgramWithinASecondEveryTime) {
+    constexpr int kRounds = 24;
+    std::vector<int> times;
+    for (int round = 0; round < kRounds; ++round) {
+        startEditor();
+        if (HasFatalFailure())
+            return;
+        // "Close" has the focus first; the title bar's close button is in the corner.
+        ASSERT_TRUE(round % 2 == 0 ? key("space") : click(kOutputWidth - 10, 9));
+        const int time = millisecondsToEnd(1000);
+        times.push_back(time);
+        EXPECT_NE(time, -1) << "round " << round << " (" << (round % 2 ? "mouse" : "keyboard")
+                            << ") still ran 1 s after its close";
+        TearDown();
+    }
+    std::string figures;
+    for (int time : times) figures += std::to_string(time) + " ";
+    RecordProperty("close_milliseconds", figures);
+    std::cout << "closes in ms (-1: still running after 1 s): " << figures << "\n";
 }
 
 }  // namespace
