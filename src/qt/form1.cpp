@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QTreeWidgetItem>
 
 #include "behaviour_controls.h"
@@ -68,6 +69,7 @@ void Form1Window::createBehaviour() {
     setFileChooser([this] { return runOpenDialog(); });
     keepDescribed(*SpinEdit1, *ListView1);
     keepDescribed(*SpinEdit2, *ListView2);
+    announceCurrentRowOnFocus(ListBox1);
 }
 
 void Form1Window::acceptFileDrops() {

@@ -1,8 +1,10 @@
 #include "qt/report_list.h"
 
+#include <QAccessible>
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMetaObject>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
@@ -48,7 +50,38 @@ class GridDelegate final : public QStyledItemDelegate {
     }
 };
 
+void announceCurrentRow(QAbstractItemView* view) {
+    const QModelIndex current = view->currentIndex();
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(view);
+    if (!view->hasFocus() || !current.isValid() || !list || !list->tableInterface())
+        return;
+    QAccessibleInterface* cell = list->tableInterface()->cellAt(current.row(), current.column());
+    if (!cell)
+        return;
+    QAccessibleEvent event(view, QAccessible::Focus);
+    event.setChild(list->indexOfChild(cell));
+    QAccessible::updateAccessibility(&event);
+}
+
+class CurrentRowOnFocus final : public QObject {
+  public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::FocusIn) {
+            auto* view = static_cast<QAbstractItemView*>(watched);
+            QMetaObject::invokeMethod(
+                view, [view] { announceCurrentRow(view); }, Qt::QueuedConnection);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 }  // namespace
+
+void announceCurrentRowOnFocus(QAbstractItemView* view) {
+    view->installEventFilter(new CurrentRowOnFocus(view));
+}
 
 ReportList::ReportList(QWidget* parent, const QList<ReportColumn>& columns) : QTreeWidget(parent) {
     QStringList captions;
@@ -70,6 +103,7 @@ ReportList::ReportList(QWidget* parent, const QList<ReportColumn>& columns) : QT
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setTabKeyNavigation(false);
     setItemDelegate(new GridDelegate(this));
+    announceCurrentRowOnFocus(this);
 
     focusedPalette_ = palette();
     showHighlight(false);

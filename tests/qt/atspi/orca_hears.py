@@ -133,8 +133,9 @@ def hear(app, orca):
               [])]
     keys = [("Tab", TAB, []), ("Tab", TAB, ["Class", "Amazon"]), ("Down", DOWN, ["Sorceress"]),
             ("Tab", TAB, ["Difficult", "Normal"]), ("Down", DOWN, ["Nightmare"]),
-            ("Tab", TAB, []), ("Tab", TAB, ["Kestrel selected"]), ("Tab", TAB, []), ("Tab", TAB, []),
-            ("Down", DOWN, []), ("Down", DOWN, []), ("space", SPACE, []),
+            ("Tab", TAB, []), ("Tab", TAB, ["Kestrel selected"]), ("Tab", TAB, []),
+            ("Tab", TAB, ["Attributes", "Level"]), ("Down", DOWN, ["Experience"]),
+            ("Down", DOWN, ["Strength"]), ("space", SPACE, []),
             ("Tab", TAB, ["30 selected", "Strength, 0 to 999999999"]), ("Tab", TAB, []),
             ("Tab", TAB, ["Profi", "No"]), ("Down", DOWN, ["Yes"])]
     for label, sym, wanted in keys:

@@ -49,6 +49,11 @@ class ReportList : public QTreeWidget {
     bool leftPressed_ = false;
 };
 
+// Tells assistive technology of `view`'s current row whenever the view gets the
+// focus, after Qt's own report of the focused view: Qt tells of the row only
+// when it changes, and a screen reader would name the list alone.
+void announceCurrentRowOnFocus(QAbstractItemView* view);
+
 // A row's value is column 1's display data: none at all is a row without any
 // value, which differs from a row whose value is the empty text.
 std::optional<QString> rowValue(const QTreeWidgetItem* row);
