@@ -303,18 +303,38 @@ std::optional<fileio::Folder> openBackupFolder(const std::string& openedPath) {
 }
 
 BackupProof proofOf(const std::vector<std::uint8_t>& bytes) {
-    // CRC-32C (Castagnoli), reflected, one table of 256.
-    static const auto table = [] {
-        std::array<std::uint32_t, 256> entries{};
+    // CRC-32C (Castagnoli), reflected, eight bytes a step through eight tables
+    // of 256: a large file's backup is summed several times faster than a
+    // byte a step, which had cost a 1 MiB save half its time.
+    static const auto tables = [] {
+        std::array<std::array<std::uint32_t, 256>, 8> entries{};
         for (std::uint32_t i = 0; i < 256; ++i) {
             std::uint32_t c = i;
             for (int k = 0; k < 8; ++k) c = (c & 1) != 0 ? (c >> 1) ^ 0x82F63B78u : c >> 1;
-            entries[i] = c;
+            entries[0][i] = c;
+        }
+        for (std::size_t k = 1; k < 8; ++k) {
+            for (std::size_t i = 0; i < 256; ++i)
+                entries[k][i] = (entries[k - 1][i] >> 8) ^ entries[0][entries[k - 1][i] & 0xFFu];
         }
         return entries;
     }();
+    const auto word = [](const std::uint8_t* at) {
+        return static_cast<std::uint32_t>(at[0]) | static_cast<std::uint32_t>(at[1]) << 8 |
+               static_cast<std::uint32_t>(at[2]) << 16 | static_cast<std::uint32_t>(at[3]) << 24;
+    };
     std::uint32_t crc = 0xFFFFFFFFu;
-    for (const std::uint8_t byte : bytes) crc = table[(crc ^ byte) & 0xFFu] ^ (crc >> 8);
+    const std::uint8_t* at = bytes.data();
+    std::size_t left = bytes.size();
+    for (; left >= 8; at += 8, left -= 8) {
+        const std::uint32_t low = crc ^ word(at);
+        const std::uint32_t high = word(at + 4);
+        crc = tables[7][low & 0xFFu] ^ tables[6][(low >> 8) & 0xFFu] ^
+              tables[5][(low >> 16) & 0xFFu] ^ tables[4][low >> 24] ^ tables[3][high & 0xFFu] ^
+              tables[2][(high >> 8) & 0xFFu] ^ tables[1][(high >> 16) & 0xFFu] ^
+              tables[0][high >> 24];
+    }
+    for (; left > 0; ++at, --left) crc = tables[0][(crc ^ *at) & 0xFFu] ^ (crc >> 8);
     return {bytes.size(), crc ^ 0xFFFFFFFFu};
 }
 
