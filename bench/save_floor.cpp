@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "charfile/backup.h"
 #include "posix_floors.h"
 
 namespace bench {
@@ -145,7 +146,9 @@ void promisedSave(const std::string& dataHome, const std::string& path, BackupsF
     Fd backup(unnamedIn(backups.fd, "backup"));
     Fd origin(unnamedIn(backups.fd, "origin"));
     writeAll(backup.fd, bytes.data(), bytes.size(), "backup");
-    writeAll(origin.fd, reinterpret_cast<const std::uint8_t*>(path.data()), path.size(), "origin");
+    // The origin note proves the backup's bytes: its length and CRC-32C, as the save's.
+    const std::vector<std::uint8_t> note = charfile::noteText(path, bytes);
+    writeAll(origin.fd, note.data(), note.size(), "origin");
     ::sync_file_range(backup.fd, 0, 0, SYNC_FILE_RANGE_WRITE);
     ::sync_file_range(origin.fd, 0, 0, SYNC_FILE_RANGE_WRITE);
     check(::fsync(backup.fd), "fsync backup");

@@ -21,8 +21,9 @@ enum class BackupsFlush { AfterNewFileNamed, BeforeNewFileNamed };
 // 2. the backup levels opened without following links, each checked to be the
 //    user's and written by nobody else (fstat); one listing of the last level
 //    for the next number and for the pruning;
-// 3. the backup and its origin note written as unnamed files (O_TMPFILE), both
-//    written back together and flushed, then named (backup first);
+// 3. the backup and its origin note (the path, the backup's length and
+//    CRC-32C) written as unnamed files (O_TMPFILE), both written back together
+//    and flushed, then named (backup first);
 // 4. the new file unnamed beside the file, given the original's owner, group,
 //    extended attributes and mode, flushed, named; the backups' folder flushed;
 // 5. the lease and the name checked (the path still names the file read), the
