@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "editor/Unit1.h"
+
 namespace tables {
 
 enum class Control {
@@ -46,9 +48,26 @@ class FormDriver {
     virtual void click(Control button) = 0;
     // A click on a row of a list, its page shown first.
     virtual void clickRow(List list, int row) = 0;
+    // The list, its page shown, takes the focus as the Tab key gives it (no
+    // click), then Home and Down move its selection to `row`: each row passed
+    // becomes current, and none is taken into the field.
+    virtual void arrowTo(List list, int row) = 0;
+    // Space on the list's focused row, the list focused first: the keyboard's click.
+    virtual void pressSpace(List list) = 0;
+    // A row taken by the keyboard: the arrows to it, then Space.
+    void takeRowByKeyboard(List list, int row) {
+        arrowTo(list, row);
+        pressSpace(list);
+    }
     // Focuses the field, removes its whole text and types `keys` one by one,
     // as the keyboard gives them; the focus stays in the field.
     virtual void type(Control field, const std::string& keys) = 0;
+    // Focuses the field, selects its whole text and pastes `text` over it from
+    // the clipboard: no key filter, only the length limit.
+    virtual void paste(Control field, const std::string& text) = 0;
+    // The program puts `text` into the field, as an open does: no filter, no
+    // limit, no range. (No key gets a skill past 255.)
+    virtual void putText(Control field, const std::string& text) = 0;
     // Focuses the field and presses Up (delta 1) or Down (-1).
     virtual void stepKey(Control field, int delta) = 0;
     // The user picks item `index` of a drop-down list.
@@ -64,6 +83,10 @@ class FormDriver {
     virtual std::optional<std::string> value(List list, int row) = 0;
     // Refused keys (the system's beep) so far.
     virtual int beeps() = 0;
+
+    // The behaviour behind the window, for the state that no control shows
+    // (through editor::TForm1TestAccess).
+    virtual editor::TForm1& behaviour() = 0;
 };
 
 // The control that `control` or `list` names, in a form that holds its controls

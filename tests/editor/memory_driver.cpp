@@ -36,6 +36,19 @@ class MemoryDriver final : public FormDriver {
         editor::raise(view.OnClick);
     }
 
+    void arrowTo(List list, int row) override {
+        memoryform::ListView& view = listOf(form_, list);
+        form_.focus(&view);
+        for (int passed = 0; passed <= row; ++passed) view.setCurrent(passed);
+    }
+
+    void pressSpace(List list) override {
+        memoryform::ListView& view = listOf(form_, list);
+        form_.focus(&view);
+        if (view.current() >= 0)
+            editor::raise(view.OnClick);
+    }
+
     void type(Control control, const std::string& keys) override {
         memoryform::SpinEdit& field = fieldOf(form_, control);
         if (!field.enabled())
@@ -43,6 +56,18 @@ class MemoryDriver final : public FormDriver {
         form_.focus(&field);
         field.removeAll();
         field.typeKeys(keys, beeps_);
+    }
+
+    void paste(Control control, const std::string& text) override {
+        memoryform::SpinEdit& field = fieldOf(form_, control);
+        if (!field.enabled())
+            return;
+        form_.focus(&field);
+        field.paste(text);
+    }
+
+    void putText(Control control, const std::string& text) override {
+        fieldOf(form_, control).setText(text);
     }
 
     void stepKey(Control control, int delta) override {
@@ -91,6 +116,7 @@ class MemoryDriver final : public FormDriver {
         return listOf(form_, list).value(row);
     }
     int beeps() override { return beeps_; }
+    editor::TForm1& behaviour() override { return form_.behaviour; }
 
   private:
     memoryform::Form form_;

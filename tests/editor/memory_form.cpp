@@ -78,6 +78,13 @@ void SpinEdit::removeAll() {
     field_.edited("");
 }
 
+void SpinEdit::paste(const std::string& text) {
+    const std::u16string pasted = widened(text);
+    const auto fitted = editor::fitToLength(widened(field_.text()), pasted,
+                                            static_cast<int>(pasted.size()), maxLength_);
+    field_.edited(narrowed(fitted.text));
+}
+
 Form::Form()
     : ComboBox2(static_cast<int>(rows::kClassItems.size())),
       ComboBox3(static_cast<int>(rows::kDifficultyItems.size())),

@@ -108,6 +108,8 @@ class SpinEdit final : public editor::TSpinEdit, public Focusable {
     // The user's keys, as a line edit with the field's key filter takes them.
     void typeKeys(const std::string& keys, int& beeps);
     void removeAll();
+    // The whole text replaced from the clipboard.
+    void paste(const std::string& text);
     void step(int delta) { field_.step(delta); }
 
   private:

@@ -1,5 +1,7 @@
 // The behaviour tables against the real Qt window, with the input a person
 // gives it (Qt Test in an X server).
+#include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
@@ -54,6 +56,21 @@ class QtDriver final : public FormDriver {
         ::clickRow(view, row);
     }
 
+    void arrowTo(List list, int row) override {
+        qtui::ReportList* view = listOf(form_, list);
+        showPageOf(view);
+        view->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(view, Qt::Key_Home);
+        for (int i = 0; i < row; ++i) QTest::keyClick(view, Qt::Key_Down);
+    }
+
+    void pressSpace(List list) override {
+        qtui::ReportList* view = listOf(form_, list);
+        showPageOf(view);
+        view->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(view, Qt::Key_Space);
+    }
+
     void type(Control control, const std::string& keys) override {
         QLineEdit* edit = focusField(control);
         if (!edit)
@@ -61,6 +78,19 @@ class QtDriver final : public FormDriver {
         QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(edit, Qt::Key_Backspace);
         for (const char key : keys) QTest::keyClick(edit, key);
+    }
+
+    void paste(Control control, const std::string& text) override {
+        QLineEdit* edit = focusField(control);
+        if (!edit)
+            return;
+        QApplication::clipboard()->setText(QString::fromStdString(text));
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    }
+
+    void putText(Control control, const std::string& text) override {
+        fieldOf(form_, control)->setText(QString::fromStdString(text));
     }
 
     void stepKey(Control control, int delta) override {
@@ -98,6 +128,7 @@ class QtDriver final : public FormDriver {
     }
 
     int beeps() override { return beeps_; }
+    editor::TForm1& behaviour() override { return form_.behaviour(); }
 
   private:
     // Shows the pages that hold `control` by clicking their tabs, as a person would.

@@ -4,6 +4,7 @@
 
 #include <commctrl.h>
 
+#include <cstring>
 #include <stdexcept>
 #include <string_view>
 #include <utility>
@@ -84,12 +85,46 @@ class Win32Driver final : public FormDriver {
         win32test::clickRow(view, row);
     }
 
+    void arrowTo(List list, int row) override {
+        HWND view = at(idOf(list));
+        showPageOf(view);
+        ::SetFocus(view);
+        pump();
+        win32test::pressKey(window_.hwnd(), VK_HOME);
+        for (int i = 0; i < row; ++i) win32test::pressKey(window_.hwnd(), VK_DOWN);
+    }
+
+    void pressSpace(List list) override {
+        HWND view = at(idOf(list));
+        showPageOf(view);
+        if (::GetFocus() != view) {
+            ::SetFocus(view);
+            pump();
+        }
+        win32test::pressKey(window_.hwnd(), VK_SPACE);
+    }
+
     void type(Control control, const std::string& keys) override {
         HWND edit = focusField(control);
         if (!edit)
             return;
         ::SendMessageW(edit, EM_SETSEL, 0, -1);
         win32test::typeText(window_.hwnd(), L"\b" + win32::widen(keys));
+    }
+
+    // Ctrl+V as the keyboard types it, over the whole text.
+    void paste(Control control, const std::string& text) override {
+        HWND edit = focusField(control);
+        if (!edit)
+            return;
+        putOnClipboard(win32::widen(text));
+        ::SendMessageW(edit, EM_SETSEL, 0, -1);
+        win32test::typeText(window_.hwnd(), L"\x16");
+    }
+
+    void putText(Control control, const std::string& text) override {
+        window_.spinEdit(idOf(control)).setText(text);
+        pump();
     }
 
     void stepKey(Control control, int delta) override {
@@ -130,10 +165,23 @@ class Win32Driver final : public FormDriver {
     }
 
     int beeps() override { return beeps_; }
+    editor::TForm1& behaviour() override { return window_.form(); }
 
   private:
     HWND at(std::string_view id) const { return window_.control(id); }
     void pump() { win32test::pump(window_.hwnd()); }
+
+    void putOnClipboard(const std::wstring& text) {
+        if (!::OpenClipboard(window_.hwnd()))
+            throw std::runtime_error("the clipboard cannot be opened");
+        ::EmptyClipboard();
+        const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+        HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE, bytes);
+        std::memcpy(::GlobalLock(memory), text.c_str(), bytes);
+        ::GlobalUnlock(memory);
+        ::SetClipboardData(CF_UNICODETEXT, memory);
+        ::CloseClipboard();
+    }
 
     // Clicks the tabs of the pages that hold `control`, outermost first.
     void showPageOf(HWND control) {
