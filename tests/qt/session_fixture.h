@@ -1,6 +1,6 @@
 // A player's session with Form1: character files in a temporary folder, the
-// open dialog answered with the next path, the error box recorded, and values
-// changed through the lists, the numeric fields and the "Set" buttons.
+// open dialog answered with the next path, the error box recorded, and the
+// numeric fields typed into.
 #pragma once
 
 #include <QComboBox>
@@ -38,21 +38,6 @@ class SessionTest : public FormTest {
         QTest::mouseClick(form.Button1, Qt::LeftButton);
     }
 
-    // Clicks the row, replaces the field's text as typed and presses "Set".
-    void setAttribute(int row, const QString& typed) {
-        form.PageControl2->setCurrentWidget(form.TabSheet4);
-        clickRow(form.ListView1, row);
-        type(form.SpinEdit1, typed);
-        QTest::mouseClick(form.Button3, Qt::LeftButton);
-    }
-
-    void setSkill(int row, const QString& typed) {
-        form.PageControl2->setCurrentWidget(form.TabSheet5);
-        clickRow(form.ListView2, row);
-        type(form.SpinEdit2, typed);
-        QTest::mouseClick(form.Button4, Qt::LeftButton);
-    }
-
     static void type(qtui::SpinEdit* field, const QString& typed) {
         QLineEdit* edit = field->lineEdit();
         QTest::mouseClick(edit, Qt::LeftButton);
@@ -63,20 +48,11 @@ class SessionTest : public FormTest {
             QTest::keyClicks(edit, typed);
     }
 
-    void save() { QTest::mouseClick(form.Update1, Qt::LeftButton); }
-
     std::optional<QString> attribute(int row) const {
         return qtui::rowValue(form.ListView1->topLevelItem(row));
     }
     std::optional<QString> skill(int row) const {
         return qtui::rowValue(form.ListView2->topLevelItem(row));
-    }
-
-    QStringList attributeValues() const {
-        QStringList values;
-        for (int row = 0; row < form.ListView1->topLevelItemCount(); ++row)
-            values.append(attribute(row).value_or(QStringLiteral("<no value>")));
-        return values;
     }
 
     // Everything an open or an edit may change, one line per item, so that a

@@ -15,8 +15,9 @@ namespace {
 
 using testsupport::CharacterFileBuilder;
 
-// Space on a list row, the keyboard's click. Where it acts in a session of
-// edits, the enabled-state test runs the whole session with it.
+// Space on a list row, the keyboard's click, as Qt delivers the key: the
+// reports it makes, the selection, modifiers, auto-repeat and type-ahead. The
+// behaviour tables take rows with it through whole sessions.
 class SpaceKey : public SessionTest {
   protected:
     void SetUp() override {
