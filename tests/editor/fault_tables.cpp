@@ -2,23 +2,25 @@
 // turn through the layer's test hook, with the errno a real system gives there
 // or stopping early. Before the save's rename a failure leaves the file byte
 // for byte as it was and no new file beside it, shows its message, and the
-// window goes on working; after the rename the save has happened.
+// window goes on working; after the rename the save has happened. The faults
+// are a POSIX system's: the Win32 window's program does not run these.
 #include <gmock/gmock.h>
-#include <gtest/gtest.h>
 
-#include <QLineEdit>
-#include <QPushButton>
-#include <QTreeWidget>
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
-#include "character_file_builder.h"
+#include "behaviour_table.h"
 #include "fault_injector.h"
-#include "qt/form1.h"
-#include "qt/report_list.h"
-#include "rows/edited_rows.h"
-#include "temp_dir.h"
+#include "rows/attribute_rows.h"
+#include "scratch_data_home.h"
+
+namespace tables {
+namespace {
 
 using fileio::Call;
 using fileio::Fault;
@@ -26,22 +28,19 @@ using ::testing::Contains;
 using testsupport::failWith;
 using testsupport::readFileBytes;
 
-namespace {
-
-const QString kNotFound = QStringLiteral("Datei nicht gefunden.");
-const QString kDenied = QStringLiteral("Dateizugriff verweigert.");
-const QString kTooMany = QStringLiteral("Zu viele Dateien geöffnet.");
-const QString kEndOfFile = QStringLiteral("Lesen nach Dateiende (EOF)");
-const QString kDiskFull = QStringLiteral("Kapazität der Diskette/Festplatte erschöpft.");
-const QString kGeneral = QStringLiteral("I/O-Fehler 31.");
-const QString kNoSpace = QStringLiteral("I/O-Fehler 112.");
-const QString kChanged =
-    QStringLiteral("The character file has changed since it was opened; open it again.");
+const std::string kNotFound = "Datei nicht gefunden.";
+const std::string kDenied = "Dateizugriff verweigert.";
+const std::string kTooMany = "Zu viele Dateien geöffnet.";
+const std::string kEndOfFile = "Lesen nach Dateiende (EOF)";
+const std::string kDiskFull = "Kapazität der Diskette/Festplatte erschöpft.";
+const std::string kGeneral = "I/O-Fehler 31.";
+const std::string kNoSpace = "I/O-Fehler 112.";
+const std::string kChanged = "The character file has changed since it was opened; open it again.";
 
 struct FaultCase {
     const char* name;
     Fault fault;
-    QString message;             // empty: the step copes and the action succeeds
+    std::string message;         // empty: the step copes and the action succeeds
     bool mayMeetTheEnd = false;  // a read stopped where the file ends anyway
 };
 
@@ -52,16 +51,19 @@ enum class Part {
     Backup,  // the backup before the file is touched
 };
 
-QString backupMessage(const QString& windowText) {
-    return QStringLiteral("The backup copy could not be written to \"%1\": %2 Nothing was saved.")
-        .arg(qEnvironmentVariable("XDG_DATA_HOME") +
-                 QStringLiteral("/duskmarrow-editor/backups/hero.chr"),
-             windowText);
+// The backups' folder of hero.chr, while the test's scratch data home is set.
+std::string backupsFolder() {
+    return std::string(std::getenv("XDG_DATA_HOME")) + "/duskmarrow-editor/backups/hero.chr";
+}
+
+std::string backupMessage(const std::string& windowText) {
+    return "The backup copy could not be written to \"" + backupsFolder() + "\": " + windowText +
+           " Nothing was saved.";
 }
 
 std::vector<FaultCase> inBackup(std::vector<FaultCase> cases) {
     for (FaultCase& c : cases) {
-        if (!c.message.isEmpty())
+        if (!c.message.empty())
             c.message = backupMessage(c.message);
     }
     return cases;
@@ -80,7 +82,7 @@ std::vector<FaultCase> faultsOf(Call call, Part part) {
         case Call::OpenFolder:
             // The file's folder that cannot be read is still a place to save
             // in (the file itself is locked then); the backups' must be read.
-            return {{"EACCES", failWith(EACCES), part == Part::Backup ? kDenied : QString()},
+            return {{"EACCES", failWith(EACCES), part == Part::Backup ? kDenied : std::string()},
                     {"EIO", failWith(EIO), kGeneral}};
         case Call::Lock:
             // Held by another saver for a moment: polled again.
@@ -107,7 +109,7 @@ std::vector<FaultCase> faultsOf(Call call, Part part) {
         case Call::CreateTemp:
             // A folder that takes no new file is written in place instead; the
             // backup's folder must take one.
-            return {{"EACCES", failWith(EACCES), part == Part::Backup ? kDenied : QString()},
+            return {{"EACCES", failWith(EACCES), part == Part::Backup ? kDenied : std::string()},
                     {"ENOSPC", failWith(ENOSPC), kNoSpace},
                     {"EMFILE", failWith(EMFILE), kTooMany},
                     {"EIO", failWith(EIO), kGeneral}};
@@ -147,46 +149,48 @@ std::vector<FaultCase> faultsOf(Call call, Part part, bool inBackupStage) {
     return inBackupStage ? inBackup(faultsOf(call, Part::Backup)) : faultsOf(call, part);
 }
 
-constexpr std::int32_t kNewStrength = 4321;
-
+// A fresh window for each failure: what an open that copes shows is then the
+// file's own, not the last character's.
 class WindowFaults : public ::testing::Test {
   protected:
     void SetUp() override {
-        auto form = newForm();
-        open(*form);
-        editAndSave(*form);
-        ASSERT_TRUE(messages.isEmpty()) << messages.join(' ').toStdString();
+        auto window = newWindow();
+        open(*window);
+        editAndSave(*window);
+        ASSERT_EQ(messagesOf(*window), std::vector<std::string>{});
         saved = readFileBytes(path);
         ASSERT_NE(saved, original);
         testsupport::writeFileBytes(path, original);
     }
 
-    // A window whose file chooser picks the character and whose error box
-    // only records the message.
-    std::unique_ptr<qtui::Form1Window> newForm() {
-        auto form = std::make_unique<qtui::Form1Window>();
-        form->setFileChooser([this] { return std::optional(QString::fromStdString(path)); });
-        form->setErrorBox([this](const QString&, const QString& text) { messages << text; });
-        return form;
+    // A window whose file dialog picks the character.
+    std::unique_ptr<FormDriver> newWindow() const {
+        auto window = makeFormDriver();
+        window->answerFileDialog(path);
+        return window;
     }
 
-    static void open(qtui::Form1Window& form) { form.Button1->click(); }
+    static std::vector<std::string> messagesOf(FormDriver& window) {
+        std::vector<std::string> texts;
+        for (const auto& error : window.takeErrors()) texts.push_back(error.text);
+        return texts;
+    }
 
-    // What "Set" does to a row, then "Save All".
-    static void editAndSave(qtui::Form1Window& form) {
-        qtui::setRowValue(form.ListView1->topLevelItem(rows::kStrengthRow),
-                          QString::number(kNewStrength));
-        form.Update1->setEnabled(true);
-        form.Update1->click();
+    static void open(FormDriver& window) { window.click(Control::Button1); }
+
+    // "Set" on a row, then "Save All".
+    static void editAndSave(FormDriver& window) {
+        window.clickRow(List::ListView1, rows::kStrengthRow);
+        window.type(Control::SpinEdit1, "4321");
+        window.click(Control::Button3);
+        window.click(Control::Update1);
     }
 
     // Each save of a table row starts from the same backups, so that it makes
     // the same calls: a taken backup name costs one more.
     static void emptyBackups() {
-        const std::filesystem::path folder = qEnvironmentVariable("XDG_DATA_HOME").toStdString() +
-                                             "/duskmarrow-editor/backups/hero.chr";
         std::error_code ignored;
-        for (const auto& entry : std::filesystem::directory_iterator(folder, ignored))
+        for (const auto& entry : std::filesystem::directory_iterator(backupsFolder(), ignored))
             std::filesystem::remove(entry.path());
     }
 
@@ -196,20 +200,20 @@ class WindowFaults : public ::testing::Test {
         EXPECT_EQ(dir.entries(), std::vector<std::string>{"hero.chr"});
     }
 
+    const testsupport::ScratchDataHome dataHome;
     const testsupport::TempDir dir;
-    const testsupport::CharacterFileBuilder builder;
+    const CharacterFileBuilder builder;
     const std::string path = builder.writeTo(dir.file("hero.chr"));
     const std::vector<std::uint8_t> original = builder.bytes();
     std::vector<std::uint8_t> saved;
-    QStringList messages;
 };
 
 TEST_F(WindowFaults, EveryCallOfTheOpenFailingKeepsTheFileAndTheWindowWorking) {
     std::vector<Call> calls;
     {
-        auto form = newForm();
+        auto window = newWindow();
         const testsupport::FaultInjector recorder;
-        open(*form);
+        open(*window);
         calls = recorder.calls();
     }
     for (Call call : {Call::Open, Call::Read, Call::Close}) ASSERT_THAT(calls, Contains(call));
@@ -217,24 +221,23 @@ TEST_F(WindowFaults, EveryCallOfTheOpenFailingKeepsTheFileAndTheWindowWorking) {
     for (std::size_t step = 0; step < calls.size(); ++step) {
         for (const FaultCase& fault : faultsOf(calls[step], Part::Open)) {
             SCOPED_TRACE("open, step " + std::to_string(step) + ": " + fault.name);
-            messages.clear();
-            auto form = newForm();
+            auto window = newWindow();
             {
                 testsupport::FaultInjector injector;
                 injector.failStep(step, fault.fault);
-                open(*form);
+                open(*window);
             }
-            if (fault.message.isEmpty() || (fault.mayMeetTheEnd && messages.isEmpty()))
-                EXPECT_EQ(form->Edit2->text(), QStringLiteral("Hero"));
+            const auto messages = messagesOf(*window);
+            if (fault.message.empty() || (fault.mayMeetTheEnd && messages.empty()))
+                EXPECT_EQ(window->text(Control::Edit2), "Hero");
             else
-                EXPECT_EQ(messages, QStringList{fault.message});
+                EXPECT_EQ(messages, std::vector<std::string>{fault.message});
             expectFile(original);
 
-            messages.clear();
-            open(*form);
-            EXPECT_EQ(form->Edit2->text(), QStringLiteral("Hero"));
-            editAndSave(*form);
-            EXPECT_TRUE(messages.isEmpty()) << messages.join(' ').toStdString();
+            open(*window);
+            EXPECT_EQ(window->text(Control::Edit2), "Hero");
+            editAndSave(*window);
+            EXPECT_EQ(messagesOf(*window), std::vector<std::string>{});
             expectFile(saved);
             testsupport::writeFileBytes(path, original);
         }
@@ -246,11 +249,11 @@ TEST_F(WindowFaults, EveryCallOfTheOpenFailingKeepsTheFileAndTheWindowWorking) {
 TEST_F(WindowFaults, EveryCallOfTheSaveFailingBeforeTheRenameKeepsTheFileAfterItSaves) {
     std::vector<Call> calls;
     {
-        auto form = newForm();
-        open(*form);
+        auto window = newWindow();
+        open(*window);
         emptyBackups();
         const testsupport::FaultInjector recorder;
-        editAndSave(*form);
+        editAndSave(*window);
         calls = recorder.calls();
         testsupport::writeFileBytes(path, original);
     }
@@ -270,29 +273,27 @@ TEST_F(WindowFaults, EveryCallOfTheSaveFailingBeforeTheRenameKeepsTheFileAfterIt
         const bool backing = here >= backupFrom && here <= backupTo;
         for (const FaultCase& fault : faultsOf(calls[step], Part::Save, backing)) {
             SCOPED_TRACE("save, step " + std::to_string(step) + ": " + fault.name);
-            messages.clear();
-            auto form = newForm();
-            open(*form);
+            auto window = newWindow();
+            open(*window);
             emptyBackups();
             {
                 testsupport::FaultInjector injector;
                 injector.failStep(step, fault.fault);
-                editAndSave(*form);
+                editAndSave(*window);
             }
+            const auto messages = messagesOf(*window);
             const bool committed = here > rename;
-            if (committed || fault.message.isEmpty() ||
-                (fault.mayMeetTheEnd && messages.isEmpty())) {
-                EXPECT_TRUE(messages.isEmpty()) << messages.join(' ').toStdString();
-                EXPECT_FALSE(form->Update1->isEnabled());
+            if (committed || fault.message.empty() || (fault.mayMeetTheEnd && messages.empty())) {
+                EXPECT_EQ(messages, std::vector<std::string>{});
+                EXPECT_FALSE(window->enabled(Control::Update1));
                 expectFile(saved);
             } else {
-                EXPECT_EQ(messages, QStringList{fault.message});
-                EXPECT_TRUE(form->Update1->isEnabled());
+                EXPECT_EQ(messages, std::vector<std::string>{fault.message});
+                EXPECT_TRUE(window->enabled(Control::Update1));
                 expectFile(original);
 
-                messages.clear();
-                form->Update1->click();
-                EXPECT_TRUE(messages.isEmpty()) << messages.join(' ').toStdString();
+                window->click(Control::Update1);
+                EXPECT_EQ(messagesOf(*window), std::vector<std::string>{});
                 expectFile(saved);
             }
             testsupport::writeFileBytes(path, original);
@@ -301,3 +302,4 @@ TEST_F(WindowFaults, EveryCallOfTheSaveFailingBeforeTheRenameKeepsTheFileAfterIt
 }
 
 }  // namespace
+}  // namespace tables
