@@ -48,6 +48,7 @@ TEST_F(BehaviourTable, PickingTheShownClassOrAnotherCountsAsAPickAndKeepsTheSkil
     window->pick(Control::ComboBox2, 1);
     EXPECT_TRUE(window->enabled(Control::Update1)) << "the shown class picked again";
     window->pick(Control::ComboBox2, 3);
+    EXPECT_EQ(window->itemIndex(Control::ComboBox2), 3);
     EXPECT_EQ(window->caption(List::ListView2, 0), "Sacrifice");
     EXPECT_EQ(window->caption(List::ListView2, 29), "Salvation");
     window->pick(Control::ComboBox2, 4);

@@ -47,6 +47,34 @@ TEST_F(BehaviourTable, SetStoresWhatTheFieldHoldsOnceItLostTheFocusToTheButton) 
     EXPECT_EQ(errorTexts(), std::vector<std::string>{});
 }
 
+// Keys typed into the field on a row, then Up or Down: what the field shows.
+struct StepCase {
+    int row;  // the attribute row whose bound holds
+    const char* keys;
+    int delta;
+    const char* shown;
+};
+
+TEST_F(BehaviourTable, TheArrowKeysStepTheFieldIntoTheRowsRangeInPlainDecimal) {
+    open(CharacterFileBuilder());
+    const std::vector<StepCase> cases = {
+        {rows::kLevelRow, "3a0x0", 1, "255"},  // above the bound: to it
+        {rows::kLevelRow, "255", -1, "254"},
+        {rows::kLevelRow, "0", -1, "0"},
+        {rows::kLevelRow, "+-9", 1, "1"},  // not a whole number: stepped from 0
+        {rows::kStaminaRow, "", 1, "1"},
+        {rows::kStrengthRow, "+07", 1, "8"},
+        {rows::kStrengthRow, "999999999", 1, "999999999"},
+    };
+    for (const auto& c : cases) {
+        window->clickRow(List::ListView1, c.row);
+        window->type(Control::SpinEdit1, c.keys);
+        window->stepKey(Control::SpinEdit1, c.delta);
+        EXPECT_EQ(window->text(Control::SpinEdit1), c.shown) << c.keys << " " << c.delta;
+    }
+    EXPECT_EQ(errorTexts(), std::vector<std::string>{});
+}
+
 TEST_F(BehaviourTable, ARowLeftWithoutAValueStopsItsClickAndTheSaveUntilSetAgain) {
     const auto file = CharacterFileBuilder().gold(7777);
     const std::string path = open(file);

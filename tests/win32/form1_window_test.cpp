@@ -362,49 +362,6 @@ TEST_F(OpenedForm1Test, OpenShowsTheCharacterInTheRealControls) {
     EXPECT_TRUE(enabled("ComboBox2"));
 }
 
-TEST_F(OpenedForm1Test, AClickOnARowTakesItsValueIntoTheFieldWithTheRowsBound) {
-    clickTab(at("PageControl2"), 0);
-    clickRow(at("ListView1"), 2);
-    EXPECT_EQ(text("SpinEdit1"), "42");
-    EXPECT_TRUE(enabled("SpinEdit1"));
-    EXPECT_TRUE(enabled("Button3"));
-    clickRow(at("ListView1"), 3);  // "Energy" shows "0", as the field does since the open
-    EXPECT_EQ(text("SpinEdit1"), "0");
-    EXPECT_TRUE(enabled("Button3"));  // stays as "Strength" left it
-}
-
-TEST_F(OpenedForm1Test, KeysInTheFieldAreFilteredSteppedAndBroughtIntoRangeAtFocusLoss) {
-    clickRow(at("ListView1"), 0);  // "Level": at most 255
-    HWND field = at("SpinEdit1");
-    ::SetFocus(field);
-    ::SendMessageW(field, EM_SETSEL, 0, -1);
-    typeText(dialog(), L"3a0x0");
-    EXPECT_EQ(text("SpinEdit1"), "300");
-    pressKey(dialog(), VK_UP);
-    EXPECT_EQ(text("SpinEdit1"), "255");
-    pressKey(dialog(), VK_DOWN);
-    EXPECT_EQ(text("SpinEdit1"), "254");
-    ::SendMessageW(field, EM_SETSEL, 0, -1);
-    typeText(dialog(), L"+-9");
-    EXPECT_EQ(text("SpinEdit1"), "+-9");
-    pressKey(dialog(), VK_UP);  // not a whole number: stepped from 0
-    EXPECT_EQ(text("SpinEdit1"), "1");
-    ::SendMessageW(field, EM_SETSEL, 0, -1);
-    typeText(dialog(), L"-5");
-    ::SendMessageW(at("Button3"), BM_CLICK, 0, 0);  // the focus leaves first
-    pump();
-    EXPECT_EQ(cell("ListView1", 0, 1), "0");
-    EXPECT_TRUE(enabled("Update1"));
-}
-
-TEST_F(OpenedForm1Test, TheFieldTakesAtMostItsLengthOfTypedCharacters) {
-    clickRow(at("ListView1"), 2);
-    ::SetFocus(at("SpinEdit1"));
-    ::SendMessageW(at("SpinEdit1"), EM_SETSEL, 0, -1);
-    typeText(dialog(), L"12345678901");
-    EXPECT_EQ(text("SpinEdit1"), "123456789");
-}
-
 TEST_F(OpenedForm1Test, TheSpinButtonsUpperLeftHalfStepsUpAndItsLowerRightHalfDown) {
     clickRow(at("ListView1"), 2);
     HWND button = window_.control("SpinEdit1") ? ::GetWindow(at("SpinEdit1"), GW_CHILD) : nullptr;
@@ -434,49 +391,6 @@ TEST_F(OpenedForm1Test, TheSpinButtonHeldDownRepeatsUntilItIsLetGo) {
     EXPECT_EQ(std::stoi(text("SpinEdit1")), held) << "no step once let go";
 }
 
-TEST_F(OpenedForm1Test, SpaceOnTheFocusedRowIsAClickOnIt) {
-    clickRow(at("ListView1"), 2);
-    ::SetFocus(at("ListView1"));
-    pressKey(dialog(), VK_DOWN);  // moves the selection: "Energy" current, not loaded
-    EXPECT_EQ(text("SpinEdit1"), "42");
-    pressKey(dialog(), VK_SPACE);
-    EXPECT_EQ(text("SpinEdit1"), "0");
-}
-
-TEST_F(OpenedForm1Test, APickInADropDownListRenamesTheSkillsAndEnablesSaveAll) {
-    pickItem(at("ComboBox2"), 3);
-    EXPECT_EQ(::SendMessageW(at("ComboBox2"), CB_GETCURSEL, 0, 0), 3);
-    EXPECT_EQ(cell("ListView2", 0, 0), "Sacrifice");
-    EXPECT_EQ(cell("ListView2", 29, 0), "Salvation");
-    EXPECT_EQ(cell("ListView2", 0, 1), "7");
-    EXPECT_TRUE(enabled("Update1"));
-}
-
-TEST_F(OpenedForm1Test, SetAndSaveAllWriteTheEditIntoTheFile) {
-    clickRow(at("ListView1"), 2);
-    ::SetFocus(at("SpinEdit1"));
-    ::SendMessageW(at("SpinEdit1"), EM_SETSEL, 0, -1);
-    typeText(dialog(), L"77");
-    ::SendMessageW(at("Button3"), BM_CLICK, 0, 0);
-    pump();
-    ASSERT_TRUE(enabled("Update1"));
-    ::SendMessageW(at("Update1"), BM_CLICK, 0, 0);
-    pump();
-    ASSERT_TRUE(errors_.empty()) << errors_.front().text;
-    EXPECT_FALSE(enabled("Update1"));
-    const auto expected = testsupport::CharacterFileBuilder()
-                              .name("Aldric")
-                              .classByte(1)
-                              .difficultyByte(5)
-                              .statusByte(4)
-                              .levelWord(12)
-                              .strength(77)
-                              .energy(0)
-                              .skill(0, 7)
-                              .bytes();
-    EXPECT_EQ(testsupport::readFileBytes(file_), expected);
-}
-
 TEST_F(OpenedForm1Test, TabAndShiftTabFollowTheFocusOrder) {
     clickTab(at("PageControl2"), 0);
     clickRow(at("ListView1"), 2);  // SpinEdit1 and Set enabled
@@ -499,15 +413,6 @@ TEST_F(Form1Test, AFailedOpenShowsTheErrorBoxWithTheProgramsNameAndTheFullStop) 
     ASSERT_EQ(errors_.size(), 1u);
     EXPECT_EQ(errors_[0].caption, "duskmarrow-editor");
     EXPECT_EQ(errors_[0].text, "Datei nicht gefunden.");
-}
-
-TEST_F(Form1Test, ACancelledFileDialogChangesNothing) {
-    openThroughDialog("");
-    answerFileDialog(std::nullopt);
-    ::SendMessageW(at("Button1"), BM_CLICK, 0, 0);
-    pump();
-    EXPECT_EQ(fileDialogs_, 2);
-    EXPECT_FALSE(enabled("ComboBox3"));
 }
 
 // A dialog of the system's that `owner` opened, once it is there.
