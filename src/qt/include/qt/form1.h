@@ -111,7 +111,6 @@ class Form1Window : public QWidget {
     void createWindow();
     void createControls();
     void bindControls(const QHash<QString, QWidget*>& made);
-    void setFocusOrder(const std::vector<std::string>& names, const QHash<QString, QWidget*>& made);
     void createBehaviour();
     void acceptFileDrops();
     std::optional<QString> runOpenDialog();
