@@ -29,9 +29,9 @@ if [ -n "$toolkit" ]; then
   echo "$toolkit"
   status=1
 fi
-# A front end reaches the rows and the character only through the behaviour: its
-# items come from the form's description.
-past=$(grep -rnE '^\s*#\s*include\s*"(rows|charfile|fileio)/' "$src/qt" "$src/win32" 2>/dev/null || true)
+# A front end reaches the rows and the character only through the behaviour (its
+# items come from the form's description); the file layer's text conversion it may use.
+past=$(grep -rnE '^\s*#\s*include\s*"(rows|charfile)/' "$src/qt" "$src/win32" 2>/dev/null || true)
 if [ -n "$past" ]; then
   echo "A front end including past the behaviour (take it from editor/form_description.h):"
   echo "$past"
