@@ -1,5 +1,6 @@
 #include "editor/Unit1.h"
 
+#include <stdexcept>
 #include <utility>
 
 #include "charfile/character_file.h"
@@ -146,6 +147,32 @@ void TForm1::openHandedFile(const std::string& path) {
         openFile(path);
         PageControl1.setActivePage(kSettingsPage);
     });
+}
+
+void TForm1::openHandedFiles(const std::vector<std::string>& paths) {
+    if (paths.size() <= 1) {
+        if (!paths.empty())
+            openHandedFile(paths.front());
+        return;
+    }
+    std::string failure;
+    try {
+        openFile(paths.front());
+        PageControl1.setActivePage(kSettingsPage);
+    } catch (const std::exception& error) {
+        failure = errorBoxText(error.what()) + "\n\n";
+    }
+    std::string others;
+    for (std::size_t i = 1; i < paths.size(); ++i)
+        others += (i == 1 ? "" : i + 1 == paths.size() ? " and " : ", ") + ("\"" + paths[i] + "\"");
+    const std::string first = "\"" + paths.front() + "\"";
+    const std::string text =
+        failure + "The window holds one character at a time, so " +
+        (failure.empty() ? first + " was opened" : "only " + first + " was tried") + " and " +
+        others + (paths.size() == 2 ? " was not." : " were not.");
+    if (!errorBox_)
+        throw std::runtime_error(text);
+    errorBox_(errorBoxCaption_, text);
 }
 
 void TForm1::showCharacter() {

@@ -28,7 +28,7 @@ void defineOptions(QCommandLineParser& parser, bool qtOptionsListed) {
         QStringLiteral("FILE"),
         QStringLiteral("The character file to open once the window is shown; its values are "
                        "then on the \"Settings\" page."),
-        QStringLiteral("[FILE]"));
+        QStringLiteral("[FILE...]"));
     addQtOptions(parser, qtOptionsListed);
 }
 
@@ -100,14 +100,9 @@ CommandLine readCommandLine(int argc, char* argv[]) {
                                                     QStringLiteral(DUSKMARROW_VERSION)));
         return ending(0);
     }
-    const QStringList files = parser.positionalArguments();
-    if (files.size() > 1)
-        return usageError(
-            QStringLiteral("Unexpected argument '%1': only one FILE can be opened.").arg(files[1]));
-
     CommandLine commandLine;
-    if (!files.isEmpty())
-        commandLine.file = argumentBytes(argc, argv, files.first());
+    for (const QString& file : parser.positionalArguments())
+        commandLine.files.push_back(argumentBytes(argc, argv, file));
     if (parser.isSet(QStringLiteral("style")))
         commandLine.style = parser.value(QStringLiteral("style"));
     keepQtArguments(commandLine, argc, argv);

@@ -15,6 +15,15 @@ std::optional<QString> droppedLocalFile(const QMimeData& data) {
     return urls.front().toLocalFile();
 }
 
+QStringList droppedLocalFiles(const QMimeData& data) {
+    QStringList paths;
+    for (const QUrl& url : data.urls()) {
+        if (url.isLocalFile() && url.host().isEmpty())
+            paths.append(url.toLocalFile());
+    }
+    return paths;
+}
+
 FileDrop::FileDrop(QWidget* window) : QObject(window) {
     window->setAcceptDrops(true);
     window->installEventFilter(this);
@@ -43,7 +52,7 @@ bool FileDrop::eventFilter(QObject*, QEvent* event) {
     drop.setDropAction(Qt::CopyAction);
     drop.accept();
     if (event->type() == QEvent::Drop)
-        emit fileDropped(*path);
+        emit filesDropped(droppedLocalFiles(*drop.mimeData()));
     return true;
 }
 

@@ -76,7 +76,8 @@ void Form1Window::acceptFileDrops() {
     auto* drop = new FileDrop(this);
     // Opened once the drop has returned: the dragging program waits for the
     // drop's answer, and a failure's message box would keep it waiting.
-    connect(drop, &FileDrop::fileDropped, this, &Form1Window::openHandedFile, Qt::QueuedConnection);
+    connect(drop, &FileDrop::filesDropped, this, &Form1Window::openHandedFiles,
+            Qt::QueuedConnection);
 }
 
 void Form1Window::setErrorBox(ErrorBox box) {
@@ -98,12 +99,14 @@ void Form1Window::openFile(const QString& path) {
     behaviour_->openFile(localPath(path));
 }
 
-void Form1Window::openHandedFile(const QString& path) {
-    behaviour_->openHandedFile(localPath(path));
+void Form1Window::openHandedFiles(const QStringList& paths) {
+    std::vector<std::string> local;
+    for (const QString& path : paths) local.push_back(localPath(path));
+    behaviour_->openHandedFiles(local);
 }
 
-void Form1Window::openHandedLocalFile(const std::string& localPath) {
-    behaviour_->openHandedFile(localPath);
+void Form1Window::openHandedLocalFiles(const std::vector<std::string>& localPaths) {
+    behaviour_->openHandedFiles(localPaths);
 }
 
 void Form1Window::closeEvent(QCloseEvent* event) {

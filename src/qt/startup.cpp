@@ -45,10 +45,10 @@ int runEditor(int argc, char* argv[]) {
 }
 
 void handOverFile(Form1Window& Form1, const CommandLine& commandLine) {
-    if (!commandLine.file)
+    if (commandLine.files.empty())
         return;
     QMetaObject::invokeMethod(
-        &Form1, [&Form1, path = *commandLine.file] { Form1.openHandedLocalFile(path); },
+        &Form1, [&Form1, paths = commandLine.files] { Form1.openHandedLocalFiles(paths); },
         Qt::QueuedConnection);
 }
 

@@ -173,14 +173,20 @@ void Form1Window::activated(bool active) {
         ::SetFocus(focus_);
 }
 
+// The first of several files dropped at once is opened; one message names the
+// others.
 void Form1Window::dropped(HDROP drop) {
-    std::wstring path(static_cast<std::size_t>(::DragQueryFileW(drop, 0, nullptr, 0)) + 1, L'\0');
-    path.resize(::DragQueryFileW(drop, 0, path.data(), static_cast<UINT>(path.size())));
+    std::vector<std::string> paths;
     const UINT count = ::DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+    for (UINT i = 0; i < count; ++i) {
+        std::wstring path(static_cast<std::size_t>(::DragQueryFileW(drop, i, nullptr, 0)) + 1,
+                          L'\0');
+        path.resize(::DragQueryFileW(drop, i, path.data(), static_cast<UINT>(path.size())));
+        if (!path.empty())
+            paths.push_back(narrow(path));
+    }
     ::DragFinish(drop);
-    // Only the first of several files dropped at once is opened.
-    if (count > 0 && !path.empty())
-        form_->openHandedFile(narrow(path));
+    form_->openHandedFiles(paths);
 }
 
 bool Form1Window::failed(const std::exception& error) {

@@ -6,6 +6,7 @@
 #include <shellapi.h>
 
 #include <string>
+#include <vector>
 
 #include "win32/dialogs.h"
 #include "win32/form1_window.h"
@@ -26,13 +27,18 @@ std::wstring programPath() {
     }
 }
 
-// The first argument after the program's own name, if any.
-std::wstring handedFile() {
+// The arguments after the program's own name: the files handed over ("Open
+// with", a drop of several files on the program).
+std::vector<std::string> handedFiles() {
     int count = 0;
     LPWSTR* arguments = ::CommandLineToArgvW(::GetCommandLineW(), &count);
-    std::wstring file = arguments && count > 1 ? arguments[1] : L"";
+    std::vector<std::string> files;
+    for (int i = 1; arguments && i < count; ++i) {
+        if (arguments[i][0] != L'\0')
+            files.push_back(win32::narrow(arguments[i]));
+    }
     ::LocalFree(arguments);
-    return file;
+    return files;
 }
 
 int run(int showCommand) {
@@ -42,8 +48,7 @@ int run(int showCommand) {
     win32::Form1Window window(win32::narrow(programPath()));
     window.setOnDestroyed([] { ::PostQuitMessage(0); });
     window.show(showCommand);
-    if (const std::wstring file = handedFile(); !file.empty())
-        window.form().openHandedFile(win32::narrow(file));
+    window.form().openHandedFiles(handedFiles());
     MSG message;
     while (::GetMessageW(&message, nullptr, 0, 0) > 0) {
         if (!window.isDialogMessage(message)) {

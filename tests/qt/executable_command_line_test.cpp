@@ -47,7 +47,7 @@ EditorRun runEditor(const QStringList& arguments) {
 }
 
 const std::string kVersion = "duskmarrow-editor " EXPECTED_VERSION "\n";
-const std::string kUsageLine = "Usage: duskmarrow-editor [options] [FILE]\n";
+const std::string kUsageLine = "Usage: duskmarrow-editor [options] [FILE...]\n";
 
 struct AnswerCase {
     QStringList arguments;
@@ -95,10 +95,6 @@ TEST(CommandLine, UsageErrorsGoToStandardErrorWithANonZeroExit) {
     const std::vector<RefusedCase> cases = {
         {{"--frobnicate"}, "duskmarrow-editor: Unknown option 'frobnicate'.\n"},
         {{"-x", "a.chr"}, "duskmarrow-editor: Unknown option 'x'.\n"},
-        {{"a.chr", "b.chr"},
-         "duskmarrow-editor: Unexpected argument 'b.chr': only one FILE can be opened.\n"},
-        {{"--", "a.chr", "--help"},
-         "duskmarrow-editor: Unexpected argument '--help': only one FILE can be opened.\n"},
         {{"a.chr", "-platform"}, "duskmarrow-editor: Missing value after '-platform'.\n"},
         {{"--version=2"}, "duskmarrow-editor: Unexpected value after '--version'.\n"},
     };
@@ -114,24 +110,27 @@ TEST(CommandLine, UsageErrorsGoToStandardErrorWithANonZeroExit) {
 // In-process: what the application object and the window get.
 struct ReadCase {
     std::vector<std::string> arguments;
-    const char* file;  // nullptr: none
+    std::vector<std::string> files;
     const char* style;
     std::vector<std::string> qtArguments;
 };
 
 TEST(CommandLine, HandsQtItsOptionsAndKeepsTheFileForTheWindow) {
     const std::vector<ReadCase> cases = {
-        {{"editor"}, nullptr, nullptr, {"editor"}},
-        {{"editor", "hero.chr"}, "hero.chr", nullptr, {"editor", "hero.chr"}},
+        {{"editor"}, {}, nullptr, {"editor"}},
+        {{"editor", "hero.chr"}, {"hero.chr"}, nullptr, {"editor", "hero.chr"}},
+        // Several, as a drop of several files on the program starts it.
+        {{"editor", "a.chr", "b.chr"}, {"a.chr", "b.chr"}, nullptr, {"editor", "a.chr", "b.chr"}},
+        {{"editor", "--", "a.chr", "--help"}, {"a.chr", "--help"}, nullptr, {"editor"}},
         {{"editor", "-platform", "xcb", "-display", ":3", "hero.chr", "-reverse"},
-         "hero.chr",
+         {"hero.chr"},
          nullptr,
          {"editor", "-platform", "xcb", "-display", ":3", "hero.chr", "-reverse"}},
-        {{"editor", "--style", "Fusion"}, nullptr, "Fusion", {"editor", "--style", "Fusion"}},
-        {{"editor", "-style=Fusion"}, nullptr, "Fusion", {"editor", "-style=Fusion"}},
+        {{"editor", "--style", "Fusion"}, {}, "Fusion", {"editor", "--style", "Fusion"}},
+        {{"editor", "-style=Fusion"}, {}, "Fusion", {"editor", "-style=Fusion"}},
         // After "--" a name that looks like an option is the FILE, and Qt never sees it.
-        {{"editor", "-reverse", "--", "-style"}, "-style", nullptr, {"editor", "-reverse"}},
-        {{"editor", "-"}, "-", nullptr, {"editor", "-"}},
+        {{"editor", "-reverse", "--", "-style"}, {"-style"}, nullptr, {"editor", "-reverse"}},
+        {{"editor", "-"}, {"-"}, nullptr, {"editor", "-"}},
     };
     for (const ReadCase& c : cases) {
         std::vector<char*> argv;
@@ -141,7 +140,7 @@ TEST(CommandLine, HandsQtItsOptionsAndKeepsTheFileForTheWindow) {
         const qtui::CommandLine read =
             qtui::readCommandLine(static_cast<int>(argv.size()), argv.data());
         EXPECT_FALSE(read.exitCode);
-        EXPECT_EQ(read.file.value_or("<none>"), c.file ? c.file : "<none>");
+        EXPECT_EQ(read.files, c.files);
         EXPECT_EQ(read.style.value_or("<none>").toStdString(), c.style ? c.style : "<none>");
         ASSERT_EQ(read.qtArgc + 1, static_cast<int>(read.qtArgv.size()));
         EXPECT_EQ(read.qtArgv.back(), nullptr);

@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "charfile/character_image.h"
 #include "editor/controls.h"
@@ -94,6 +95,11 @@ class TForm1 {
     // drop): as openFile, with a failure shown in the error box, and the
     // "Settings" page, where the values are, shown after a successful open.
     void openHandedFile(const std::string& path);
+    // Several files handed over at once (a drop of two, "Open with" on a
+    // selection): the first opens as openHandedFile does, and one message says
+    // which of the others were not opened and why, after the first's failure
+    // if it failed.
+    void openHandedFiles(const std::vector<std::string>& paths);
 
   private:
     // Tests and benchmarks reach the state and the halves below through it alone.

@@ -1,4 +1,4 @@
-// The program's command line: duskmarrow-editor [options] [FILE].
+// The program's command line: duskmarrow-editor [options] [FILE...].
 #pragma once
 
 #include <QString>
@@ -12,13 +12,14 @@ struct CommandLine {
     // Set when the program ends here, without a window: after --help or
     // --version (0), or after a usage error (2).
     std::optional<int> exitCode;
-    // The FILE as the bytes of its argument: a name that is not valid in the
-    // locale's encoding still opens.
-    std::optional<std::string> file;
+    // Each FILE as the bytes of its argument: a name that is not valid in the
+    // locale's encoding still opens. The window opens the first and says which
+    // of the others it did not.
+    std::vector<std::string> files;
     // Qt's -style, which wins over the classic style the program sets.
     std::optional<QString> style;
     // What the application object gets: the program name and Qt's options,
-    // without the FILE and whatever follows "--".
+    // without the FILEs and whatever follows "--".
     int qtArgc = 0;
     std::vector<char*> qtArgv;
 };

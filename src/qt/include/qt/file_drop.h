@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 class QDropEvent;
@@ -16,6 +17,8 @@ namespace qtui {
 // The local path of the first dropped URL, or nullopt when there is no URL or
 // the first one is not a file on this machine.
 std::optional<QString> droppedLocalFile(const QMimeData& data);
+// The local paths of every dropped URL that names a file on this machine.
+QStringList droppedLocalFiles(const QMimeData& data);
 
 class FileDrop final : public QObject {
     Q_OBJECT
@@ -24,7 +27,8 @@ class FileDrop final : public QObject {
     explicit FileDrop(QWidget* window);
 
   signals:
-    void fileDropped(const QString& path);
+    // The local files of a drop, in the order dropped.
+    void filesDropped(const QStringList& paths);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

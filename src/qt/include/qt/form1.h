@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -99,10 +100,10 @@ class Form1Window : public QWidget {
     void openFile(const QString& path);
     // Opens a file handed over from outside the window (the command line, a
     // drop): a failure is shown in the error box, a success shows "Settings".
-    void openHandedFile(const QString& path);
+    void openHandedFiles(const QStringList& paths);
     // The same for a name as the system's bytes (the command line's FILE),
     // which need not be text the toolkit can hold.
-    void openHandedLocalFile(const std::string& localPath);
+    void openHandedLocalFiles(const std::vector<std::string>& localPaths);
 
   protected:
     void closeEvent(QCloseEvent* event) override;
