@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "charfile/character_file.h"
+#include "charfile/restore.h"
 #include "editor/error_box.h"
 #include "rows/attribute_rows.h"
 #include "rows/choices.h"
@@ -78,6 +79,30 @@ void TForm1::setFileChooser(FileChooser chooser) {
     fileChooser_ = std::move(chooser);
 }
 
+void TForm1::setContextMenu(const ContextMenu& menu) {
+    Backups1_ = &menu.Backups1;
+    ShowBackupsFolder1_ = &menu.ShowBackupsFolder1;
+    for (TMenuItem* item : {Backups1_, ShowBackupsFolder1_})
+        item->setEnabled(!CurrentFileName.empty());
+    auto guarded = [this](void (TForm1::*handler)()) {
+        return [this, handler] { guard([&] { (this->*handler)(); }); };
+    };
+    Backups1_->OnClick = guarded(&TForm1::Backups1Click);
+    ShowBackupsFolder1_->OnClick = guarded(&TForm1::ShowBackupsFolder1Click);
+}
+
+void TForm1::setMessageBox(MessageBox box) {
+    messageBox_ = std::move(box);
+}
+
+void TForm1::setFolderShower(FolderShower shower) {
+    folderShower_ = std::move(shower);
+}
+
+void TForm1::setBackupsDialog(BackupsDialog dialog) {
+    backupsDialog_ = std::move(dialog);
+}
+
 void TForm1::guard(const std::function<void()>& handler) {
     try {
         handler();
@@ -140,6 +165,10 @@ void TForm1::openFile(const std::string& path) {
     // Showing the class refills the skill names, which enables "Save All"; an
     // open leaves nothing to save.
     Update1.setEnabled(false);
+    for (TMenuItem* item : {Backups1_, ShowBackupsFolder1_}) {
+        if (item)
+            item->setEnabled(true);
+    }
 }
 
 void TForm1::openHandedFile(const std::string& path) {
@@ -292,6 +321,41 @@ void TForm1::Button4Click() {
         return;
     ListView2.setValue(CurrentSkillRow, valueFromText(SpinEdit2.text()));
     Update1.setEnabled(true);
+}
+
+BackupsSession TForm1::backupsSession() const {
+    BackupsSession session;
+    session.path = CurrentFileName;
+    // "Save All" stays enabled from a "Set" or a pick until a save or an open.
+    session.unsavedValues = Update1.enabled();
+    session.boxCaption = errorBoxCaption_;
+    session.errorBox = errorBox_;
+    session.messageBox = messageBox_;
+    session.showFolder = folderShower_;
+    return session;
+}
+
+void TForm1::Backups1Click() {
+    if (CurrentFileName.empty() || !backupsDialog_)
+        return;
+    BackupsSession session = backupsSession();
+    // Read before the dialog shows: a history that cannot be read opens no dialog.
+    session.history = readBackupHistory(CurrentFileName);
+    session.restored = [this] { guard([this] { openFile(CurrentFileName); }); };
+    backupsDialog_(std::move(session));
+}
+
+void TForm1::ShowBackupsFolder1Click() {
+    if (CurrentFileName.empty())
+        return;
+    std::string newest;
+    for (const charfile::BackupEntry& backup : charfile::ListBackups(CurrentFileName)) {
+        if (backup.origin == charfile::BackupOrigin::ThisFile) {
+            newest = backup.name;
+            break;
+        }
+    }
+    showBackupsFolder(backupsSession(), newest);
 }
 
 }  // namespace editor

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "charfile/character_image.h"
+#include "editor/backups_form.h"
 #include "editor/controls.h"
 #include "rows/edited_rows.h"
 #include "rows/skill_names.h"
@@ -55,6 +56,12 @@ struct FormControls {
     TButton& Button4;
 };
 
+// PopupMenu1, the window's context menu: where the player finds the backups.
+struct ContextMenu {
+    TMenuItem& Backups1;            // "Backups..."
+    TMenuItem& ShowBackupsFolder1;  // "Show Backups Folder"
+};
+
 class TForm1 {
   public:
     // Hangs the handlers on the controls' events and runs FormCreate.
@@ -80,13 +87,25 @@ class TForm1 {
     TButton& Button4;
     const TStrHolder StrHolder1;
 
-    using ErrorBox = std::function<void(const std::string& caption, const std::string& text)>;
+    using ErrorBox = editor::ErrorBox;
     // What shows an exception that left a handler (the front end's stop-icon box).
     void setErrorBox(ErrorBox box);
     using FileChooser = std::function<std::optional<std::string>()>;
     // What "Open..." asks for a file (OpenDialog1): the path as the system's
     // bytes, or nullopt for a cancel.
     void setFileChooser(FileChooser chooser);
+
+    // The context menu's items, disabled until a file is open. They must outlive TForm1.
+    void setContextMenu(const ContextMenu& menu);
+    // What asks the restore's question and tells that no backup was made yet.
+    void setMessageBox(MessageBox box);
+    // What shows the backups folder in the desktop's file manager.
+    void setFolderShower(FolderShower shower);
+    // What shows the "Backups" dialog, modal: it builds the dialog's controls,
+    // a TBackupsForm on them with this session, and keeps both until the
+    // dialog closes. Called only after the session's history was read.
+    using BackupsDialog = std::function<void(BackupsSession session)>;
+    void setBackupsDialog(BackupsDialog dialog);
 
     // Opens the character at `path` (the system's bytes) as "Open..." does once
     // a file is chosen. Raises what the open raises; the window is unchanged then.
@@ -139,10 +158,18 @@ class TForm1 {
     void ListView2Click();
     void SpinEdit2Change();
     void Button4Click();
+    void Backups1Click();
+    void ShowBackupsFolder1Click();
+    BackupsSession backupsSession() const;
 
     std::string errorBoxCaption_;
     ErrorBox errorBox_;
     FileChooser fileChooser_;
+    TMenuItem* Backups1_ = nullptr;
+    TMenuItem* ShowBackupsFolder1_ = nullptr;
+    MessageBox messageBox_;
+    FolderShower folderShower_;
+    BackupsDialog backupsDialog_;
 
     // What the user asked for since the open: a save rewrites the bytes behind a
     // choice only when it was picked, and the header's level byte only after
