@@ -2,6 +2,7 @@
 #include <utility>
 
 #include "form_driver.h"
+#include "memory_backups.h"
 #include "memory_form.h"
 
 namespace tables {
@@ -118,6 +119,8 @@ class MemoryDriver final : public FormDriver {
     int beeps() override { return beeps_; }
     editor::TForm1& behaviour() override { return form_.behaviour; }
 
+    memoryform::Form& form() { return form_; }
+
   private:
     memoryform::Form form_;
     std::optional<std::string> answer_;
@@ -129,6 +132,10 @@ class MemoryDriver final : public FormDriver {
 
 std::unique_ptr<FormDriver> makeFormDriver() {
     return std::make_unique<MemoryDriver>();
+}
+
+memoryform::Form& memoryFormOf(FormDriver& driver) {
+    return dynamic_cast<MemoryDriver&>(driver).form();
 }
 
 }  // namespace tables
