@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <set>
 
+#include "editor/backups_description.h"
 #include "editor/form_description.h"
 
 namespace {
@@ -75,7 +76,8 @@ TEST_P(FormDescriptionShape, SiblingsStandInTheFocusOrderAndEachLabelRightBefore
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, FormDescriptionShape,
-                         ::testing::Values(&editor::form1Description()),
+                         ::testing::Values(&editor::form1Description(),
+                                           &editor::backupsFormDescription()),
                          [](const auto& info) { return info.param->name; });
 
 TEST(FormDescription, AnUnknownNameIsRefused) {
