@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QCloseEvent>
 #include <QCompleter>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileDialog>
@@ -11,6 +12,7 @@
 #include <QTreeWidgetItem>
 
 #include "behaviour_controls.h"
+#include "qt/backups_menu.h"
 #include "qt/error_box.h"
 #include "qt/file_drop.h"
 #include "qt/report_list.h"
@@ -64,12 +66,13 @@ void Form1Window::createBehaviour() {
     behaviour_ = std::make_unique<editor::TForm1>(
         controls_->named(), QCoreApplication::applicationFilePath().toStdString());
     setErrorBox([this](const QString& caption, const QString& message) {
-        showErrorBox(this, caption, message);
+        showErrorBox(ownerOfBoxes(this), caption, message);
     });
     setFileChooser([this] { return runOpenDialog(); });
     keepDescribed(*SpinEdit1, *ListView1);
     keepDescribed(*SpinEdit2, *ListView2);
     announceCurrentRowOnFocus(ListBox1);
+    backupsMenu_ = new BackupsMenu(*this, *behaviour_);
 }
 
 void Form1Window::acceptFileDrops() {
@@ -112,6 +115,10 @@ void Form1Window::openHandedLocalFiles(const std::vector<std::string>& localPath
 void Form1Window::closeEvent(QCloseEvent* event) {
     editor::raise(controls_->Form1.OnClose);
     event->accept();
+}
+
+void Form1Window::contextMenuEvent(QContextMenuEvent* event) {
+    backupsMenu_->popup(event->globalPos());
 }
 
 // Made on first use: a file dialog brings a file-system model and a thread.

@@ -5,6 +5,7 @@
 #include "backups_driver.h"
 #include "editor/backups_form.h"
 #include "memory_backups.h"
+#include "recorded_boxes.h"
 
 namespace memoryform {
 
@@ -44,18 +45,7 @@ class MemoryBackupsDriver final : public BackupsDriver {
     MemoryBackupsDriver() : window_(makeFormDriver()), form_(memoryFormOf(*window_)) {
         editor::TForm1& behaviour = form_.behaviour;
         behaviour.setContextMenu({Backups1_, ShowBackupsFolder1_});
-        behaviour.setMessageBox(
-            [this](editor::MessageKind kind, const std::string& caption, const std::string& text) {
-                if (kind == editor::MessageKind::Notice) {
-                    notices_.push_back({caption, text});
-                    return true;
-                }
-                questions_.push_back({caption, text});
-                return std::exchange(answer_, false);
-            });
-        behaviour.setFolderShower([this](const std::string& folder, const std::string& selected) {
-            folders_.push_back({folder, selected});
-        });
+        boxes_.install(behaviour);
         behaviour.setBackupsDialog([this](editor::BackupsSession session) {
             if (dialogOpen())
                 throw std::logic_error("a second Backups dialog over a modal one");
@@ -72,10 +62,12 @@ class MemoryBackupsDriver final : public BackupsDriver {
             editor::raise(itemOf(item).OnClick);
     }
 
-    void answerQuestion(bool yes) override { answer_ = yes; }
-    std::vector<ShownError> takeQuestions() override { return std::exchange(questions_, {}); }
-    std::vector<ShownError> takeNotices() override { return std::exchange(notices_, {}); }
-    std::vector<ShownFolder> takeShownFolders() override { return std::exchange(folders_, {}); }
+    void answerQuestion(bool yes) override { boxes_.answer = yes; }
+    std::vector<ShownError> takeQuestions() override { return std::exchange(boxes_.questions, {}); }
+    std::vector<ShownError> takeNotices() override { return std::exchange(boxes_.notices, {}); }
+    std::vector<ShownFolder> takeShownFolders() override {
+        return std::exchange(boxes_.folders, {});
+    }
 
     bool dialogOpen() override { return dialog_ && !dialog_->BackupsForm.closed; }
     std::string dialogCaption() override { return open().BackupsForm.caption(); }
@@ -137,9 +129,7 @@ class MemoryBackupsDriver final : public BackupsDriver {
     memoryform::Form& form_;
     memoryform::MenuItem Backups1_, ShowBackupsFolder1_;
     std::unique_ptr<MemoryBackupsDialog> dialog_;
-    bool answer_ = false;
-    std::vector<ShownError> questions_, notices_;
-    std::vector<ShownFolder> folders_;
+    RecordedBoxes boxes_;
 };
 
 }  // namespace

@@ -130,6 +130,8 @@ class QtDriver final : public FormDriver {
     int beeps() override { return beeps_; }
     editor::TForm1& behaviour() override { return form_.behaviour(); }
 
+    qtui::Form1Window& form() { return form_; }
+
   private:
     // Shows the pages that hold `control` by clicking their tabs, as a person would.
     void showPageOf(QWidget* control) {
@@ -180,6 +182,10 @@ class QtDriver final : public FormDriver {
 
 std::unique_ptr<FormDriver> makeFormDriver() {
     return std::make_unique<QtDriver>();
+}
+
+qtui::Form1Window& qtFormOf(FormDriver& driver) {
+    return dynamic_cast<QtDriver&>(driver).form();
 }
 
 }  // namespace tables

@@ -17,6 +17,7 @@
 #include "editor/Unit1.h"
 
 class QCloseEvent;
+class QContextMenuEvent;
 class QComboBox;
 class QFileDialog;
 class QFrame;
@@ -29,6 +30,7 @@ class QTabWidget;
 
 namespace qtui {
 
+class BackupsMenu;
 class ReportList;
 class SpinEdit;
 struct BehaviourControls;
@@ -107,6 +109,8 @@ class Form1Window : public QWidget {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    // A right click that no control took for itself: the backups' menu.
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
   private:
     void createWindow();
@@ -118,6 +122,7 @@ class Form1Window : public QWidget {
 
     std::unique_ptr<BehaviourControls> controls_;
     std::unique_ptr<editor::TForm1> behaviour_;
+    BackupsMenu* backupsMenu_ = nullptr;  // the window's child
 };
 
 }  // namespace qtui
