@@ -45,7 +45,7 @@ LONG = os.environ.get("DUSKMARROW_CRASH_STATES") == "long"
 WEAK_SAMPLE = 1 << 16 if LONG else 64
 TRACED = ("openat,openat2,open,creat,mkdir,mkdirat,write,pwrite64,writev,lseek,ftruncate,fsync,"
           "fdatasync,syncfs,sync,linkat,link,unlinkat,unlink,rmdir,rename,renameat,renameat2,"
-          "close,dup,dup2,dup3,fcntl")
+          "close,dup,dup2,dup3,fcntl,pipe,pipe2")
 BACKUP_NAME = re.compile(rb"^([0-9]{6,18}-)?[0-9]{8}T[0-9]{6}Z(-[0-9]+)?$")
 
 
@@ -250,6 +250,12 @@ class Recorder:
             at = m.resolve(self.folder_of(args[0]), string_of(args[1]))
             if at is not None:
                 self.set_names([(at[0], at[1], m.new("d", at[0], int(args[2], 8) & 0o700))])
+        elif name in ("pipe", "pipe2"):
+            # A pipe's ends are no files (a sanitizer's runtime writes into one to
+            # probe its memory): nothing written there reaches a disk.
+            for end in re.findall(r"\d+", args[0]):
+                self.fds.pop(int(end), None)
+                self.outside.add(int(end))
         elif name == "close":
             self.fds.pop(int(args[0]), None)
             self.outside.discard(int(args[0]))
