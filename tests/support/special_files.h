@@ -20,7 +20,7 @@ class SpecialFiles final {
 
   private:
     std::vector<std::string> paths_;
-    void* pipe_ = nullptr;  // the named pipe's server end, on Windows
+    [[maybe_unused]] void* pipe_ = nullptr;  // the named pipe's server end, on Windows
 };
 
 }  // namespace testsupport
