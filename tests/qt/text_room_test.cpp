@@ -1,10 +1,13 @@
-// Every text of Form1 has the room its control gives it, at whatever text size
-// the desktop asks for: run by text_room.sh under a platform theme's font or the
-// X resources' DPI, with the scale the window is to reach in
-// DUSKMARROW_EXPECTED_SCALE; pictures of the pages go to DUSKMARROW_SHOTS when set.
+// Every text of Form1 and of the "Backups" dialog has the room its control gives
+// it, at whatever text size the desktop asks for: run by text_room.sh under a
+// platform theme's font or the X resources' DPI, with the scale the window is to
+// reach in DUSKMARROW_EXPECTED_SCALE; pictures of the pages and the dialog go to
+// DUSKMARROW_SHOTS when set.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
@@ -12,18 +15,25 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyleOption>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "charfile/backup.h"
+#include "charfile/restore.h"
+#include "qt/backups_dialog.h"
 #include "qt/spin_edit.h"
 #include "rows/choices.h"
+#include "saved_history.h"
 #include "session_fixture.h"
 
 namespace {
@@ -132,8 +142,9 @@ class TextRoomTest : public SessionTest {
         }
     }
 
-    // Each cell leaves a margin of the style's focus frame on either side.
-    void measureList(const QTreeWidget* list) {
+    // Each cell leaves a margin of the style's focus frame on either side; Form1's
+    // lists draw a grid line below each row.
+    void measureList(const QTreeWidget* list, bool gridLines = true) {
         const int margin =
             2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
         const QHeaderView* header = list->header();
@@ -146,7 +157,8 @@ class TextRoomTest : public SessionTest {
         }
         // A row's text needs the font's whole height, descenders included and
         // not rounded down, and the row's grid line below it.
-        const int textHeight = int(std::ceil(QFontMetricsF(list->font()).height())) + 1;
+        const int textHeight =
+            int(std::ceil(QFontMetricsF(list->font()).height())) + (gridLines ? 1 : 0);
         for (int row = 0; row < list->topLevelItemCount(); ++row) {
             const QTreeWidgetItem* item = list->topLevelItem(row);
             const int height = list->visualItemRect(item).height();
@@ -198,10 +210,56 @@ class TextRoomTest : public SessionTest {
         QTest::qWait(20);
     }
 
-    void shoot(const char* name) {
+    // The caption in a title bar as the style lays one out for the window's width.
+    void measureCaption(QWidget* window) {
+        QStyleOptionTitleBar option;
+        option.initFrom(window);
+        option.text = window->windowTitle();
+        option.titleBarFlags = window->windowFlags();
+        option.subControls = QStyle::SC_All;
+        QStyle* style = window->style();
+        option.rect = QRect(0, 0, window->width(),
+                            style->pixelMetric(QStyle::PM_TitleBarHeight, &option, window));
+        const QRect label =
+            style->subControlRect(QStyle::CC_TitleBar, &option, QStyle::SC_TitleBarLabel, window);
+        noteText(window, QApplication::font("QMdiSubWindowTitleBar"), option.text, label.size());
+    }
+
+    void shoot(const char* name, QWidget* window = nullptr) {
         const QString folder = qEnvironmentVariable("DUSKMARROW_SHOTS");
         if (!folder.isEmpty())
-            form.grab().save(QDir(folder).filePath(QString::fromLatin1(name)), "PNG");
+            (window ? window : &form)
+                ->grab()
+                .save(QDir(folder).filePath(QString::fromLatin1(name)), "PNG");
+    }
+
+    // The dialog as the context menu's "Backups..." opens it.
+    qtui::BackupsDialog* openBackups() {
+        form.findChild<QAction*>(QStringLiteral("Backups1"))->trigger();
+        qtui::BackupsDialog* shown = nullptr;
+        const bool opened = QTest::qWaitFor([&] {
+            for (auto* dialog : form.findChildren<qtui::BackupsDialog*>()) {
+                if (dialog->isVisible())
+                    shown = dialog;
+            }
+            return shown != nullptr;
+        });
+        return opened && QTest::qWaitForWindowExposed(shown) ? shown : nullptr;
+    }
+
+    void closeBackups(qtui::BackupsDialog* dialog) {
+        QPointer<qtui::BackupsDialog> closing(dialog);
+        QTest::mouseClick(dialog->CloseButton, Qt::LeftButton);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return closing.isNull(); }));
+    }
+
+    void expectEveryTextHasRoom() {
+        for (const Room& room : rooms) {
+            EXPECT_LE(room.needed.width(), room.given.width())
+                << room.where << " is cut on the right";
+            EXPECT_LE(room.needed.height(), room.given.height())
+                << room.where << " is cut at the bottom";
+        }
     }
 
     std::vector<Room> rooms;
@@ -243,11 +301,63 @@ TEST_F(TextRoomTest, EveryTextHasTheRoomOfItsControlOnEveryPage) {
     measureInfo(form.ListBox1);
     measureInside(form.TabSheet3);
 
-    for (const Room& room : rooms) {
-        EXPECT_LE(room.needed.width(), room.given.width()) << room.where << " is cut on the right";
-        EXPECT_LE(room.needed.height(), room.given.height())
-            << room.where << " is cut at the bottom";
-    }
+    expectEveryTextHasRoom();
+}
+
+// A history of three saves, the middle backup damaged since: the headers, the
+// times, the damaged mark and the longest change of the three; then, the file
+// gone, the text of a backup that puts back all of it; then a file without
+// backups, whose text stands in the list's place.
+TEST_F(TextRoomTest, EveryTextOfTheBackupsDialogHasTheRoomOfItsControl) {
+    const std::string path = testsupport::writeThreeSaves(dir.file("history.chr"));
+    const auto backups = charfile::ListBackups(path);
+    ASSERT_EQ(backups.size(), 3u);
+    std::filesystem::resize_file(
+        std::filesystem::path(charfile::backupFolderFor(path)) / backups[1].name, 100);
+    open(path);
+    ASSERT_EQ(shown, QStringList());
+    qtui::BackupsDialog* dialog = openBackups();
+    ASSERT_NE(dialog, nullptr);
+    clickRow(dialog->BackupList, 0);
+    shoot("backups.png", dialog);
+    ASSERT_EQ(dialog->BackupList->topLevelItemCount(), 3);
+    EXPECT_EQ(dialog->BackupList->topLevelItem(1)->text(2),
+              QStringLiteral("damaged: not restored"));
+    measureCaption(dialog);
+    measureList(dialog->BackupList, false);
+    // The columns side by side in sight, also once 20 backups need the scroll bar.
+    const QTreeWidget* list = dialog->BackupList;
+    const int scrollBar =
+        list->verticalScrollBar()->isVisible()
+            ? 0
+            : list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
+    note(list, QStringLiteral("columns in sight"), QSize(list->header()->length(), 0),
+         QSize(list->viewport()->width() - scrollBar, 0));
+    measureButtons(dialog);
+    measureInside(dialog);
+    // The dialog grew with the text as the main window does.
+    const double expected = qEnvironmentVariable("DUSKMARROW_EXPECTED_SCALE", "1").toDouble();
+    EXPECT_NEAR(dialog->width() * dialog->devicePixelRatioF(), 500 * expected, 1.0);
+    EXPECT_NEAR(dialog->height() * dialog->devicePixelRatioF(), 250 * expected, 1.0);
+    closeBackups(dialog);
+
+    std::filesystem::remove(path);
+    dialog = openBackups();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->BackupList->topLevelItem(0)->text(1),
+              QStringLiteral("all of it: the file cannot be read as a character now"));
+    measureList(dialog->BackupList, false);
+    closeBackups(dialog);
+
+    open(write(testsupport::CharacterFileBuilder(), "unsaved.chr"));
+    dialog = openBackups();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->EmptyLabel->isVisible());
+    measureLabels(dialog);
+    measureInside(dialog);
+    closeBackups(dialog);
+
+    expectEveryTextHasRoom();
 }
 
 // The window grew with the text, by the factor the desktop asks for, as under
