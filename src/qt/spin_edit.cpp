@@ -12,7 +12,6 @@
 #include <utility>
 
 #include "input_limit.h"
-#include "qt/line_text.h"
 #include "qt/spin_button.h"
 #include "spin_edit_accessible.h"
 
@@ -61,7 +60,6 @@ SpinEdit::SpinEdit(QWidget* parent)
       field_([this](const std::string& text) { showText(text); }, [this] { emit changed(); }),
       beep_([] { QApplication::beep(); }) {
     installSpinEditAccessibility();
-    useLineTextInterface(edit_);
     limit_->setTextBefore(QString::fromStdString(field_.text()));
     edit_->setValidator(limit_);
     showText(field_.text());
@@ -228,6 +226,7 @@ void SpinEdit::noteTextChanged(const QString& text) {
     // before the program hears of it.
     if (!showing_)
         field_.edited(text.toStdString());
+    reportValueChange(*this);
 }
 
 void SpinEdit::changeEvent(QEvent* event) {

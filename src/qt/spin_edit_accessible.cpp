@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "editor/numeric_field.h"
+#include "line_text_accessible.h"
 #include "qt/spin_button.h"
 #include "qt/spin_edit.h"
 
@@ -14,11 +15,41 @@ namespace qtui {
 
 namespace {
 
-// Also a Value, as stepping reads and writes it. A disabled field refuses every
-// write that comes through assistive technology.
-class SpinEditAccessible final : public QAccessibleWidget, public QAccessibleValueInterface {
+QVariant valueOf(const SpinEdit& field) {
+    return editor::readWholeNumber(field.text().toStdString()).value_or(0);
+}
+
+// The field's number as stepping reads and writes it, offered by the field and
+// by its text. A disabled field refuses every write.
+class FieldValue : public QAccessibleValueInterface {
   public:
-    explicit SpinEditAccessible(SpinEdit* field) : QAccessibleWidget(field, QAccessible::SpinBox) {}
+    explicit FieldValue(SpinEdit* field) : field_(field) {}
+
+    QVariant currentValue() const override { return valueOf(*field_); }
+
+    void setCurrentValue(const QVariant& value) override {
+        bool isNumber = false;
+        const double wanted = value.toDouble(&isNumber);
+        if (!field_->isEnabled() || !isNumber || !std::isfinite(wanted))
+            return;
+        // Beyond any bound either way, and still exact as a long long.
+        const auto whole = std::llround(std::clamp(wanted, -1e15, 1e15));
+        field_->setText(QString::number(editor::intoRange(whole, field_->maxValue())));
+    }
+
+    QVariant maximumValue() const override { return field_->maxValue(); }
+    QVariant minimumValue() const override { return 0; }
+    QVariant minimumStepSize() const override { return 1; }
+
+  private:
+    SpinEdit* field_;
+};
+
+// A disabled field refuses every write that comes through assistive technology.
+class SpinEditAccessible final : public QAccessibleWidget, public FieldValue {
+  public:
+    explicit SpinEditAccessible(SpinEdit* field)
+        : QAccessibleWidget(field, QAccessible::SpinBox), FieldValue(field) {}
 
     void* interface_cast(QAccessible::InterfaceType type) override {
         if (type == QAccessible::ValueInterface)
@@ -50,26 +81,23 @@ class SpinEditAccessible final : public QAccessibleWidget, public QAccessibleVal
         return state;
     }
 
-    QVariant currentValue() const override {
-        return editor::readWholeNumber(field()->text().toStdString()).value_or(0);
-    }
-
-    void setCurrentValue(const QVariant& value) override {
-        bool isNumber = false;
-        const double wanted = value.toDouble(&isNumber);
-        if (!field()->isEnabled() || !isNumber || !std::isfinite(wanted))
-            return;
-        // Beyond any bound either way, and still exact as a long long.
-        const auto whole = std::llround(std::clamp(wanted, -1e15, 1e15));
-        field()->setText(QString::number(editor::intoRange(whole, field()->maxValue())));
-    }
-
-    QVariant maximumValue() const override { return field()->maxValue(); }
-    QVariant minimumValue() const override { return 0; }
-    QVariant minimumStepSize() const override { return 1; }
-
   private:
     SpinEdit* field() const { return static_cast<SpinEdit*>(widget()); }
+};
+
+// The text the keyboard focus goes to is the spin button a screen reader
+// speaks: a change of its value is read out as the new number, where a change
+// of a plain text's is not.
+class SpinTextAccessible final : public LineTextAccessible, public FieldValue {
+  public:
+    SpinTextAccessible(QLineEdit* edit, SpinEdit* field)
+        : LineTextAccessible(edit, QAccessible::SpinBox), FieldValue(field) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::ValueInterface)
+            return static_cast<QAccessibleValueInterface*>(this);
+        return LineTextAccessible::interface_cast(type);
+    }
 };
 
 class SpinButtonAccessible final : public QAccessibleWidget {
@@ -98,6 +126,11 @@ QAccessibleInterface* spinEditInterface(const QString& className, QObject* objec
         return new SpinEditAccessible(static_cast<SpinEdit*>(object));
     if (className == QLatin1String(SpinButton::staticMetaObject.className()))
         return new SpinButtonAccessible(static_cast<SpinButton*>(object));
+    if (className == QLatin1String(QLineEdit::staticMetaObject.className())) {
+        if (auto* field = qobject_cast<SpinEdit*>(object->parent());
+            field && field->lineEdit() == object)
+            return new SpinTextAccessible(static_cast<QLineEdit*>(object), field);
+    }
     return nullptr;
 }
 
@@ -106,6 +139,16 @@ QAccessibleInterface* spinEditInterface(const QString& className, QObject* objec
 void installSpinEditAccessibility() {
     static const bool installed = (QAccessible::installFactory(&spinEditInterface), true);
     static_cast<void>(installed);
+}
+
+void reportValueChange(SpinEdit& field) {
+    if (!QAccessible::isActive())
+        return;
+    const QVariant value = valueOf(field);
+    for (QObject* part : {static_cast<QObject*>(&field), static_cast<QObject*>(field.lineEdit())}) {
+        QAccessibleValueChangeEvent event(part, value);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 }  // namespace qtui

@@ -5,7 +5,12 @@
 
 namespace qtui {
 
-// Installs the interfaces of SpinEdit and SpinButton, once for the program.
+class SpinEdit;
+
+// Installs the interfaces of SpinEdit, its text and SpinButton, once for the program.
 void installSpinEditAccessibility();
+
+// Tells assistive technology of the field's new value, after any change of its text.
+void reportValueChange(SpinEdit& field);
 
 }  // namespace qtui

@@ -75,12 +75,13 @@ TEST_F(Accessibility, EveryControlAPersonCanReachHasItsNameAndRoleInTheTree) {
         {tabsOf(form.PageControl2), "Charakter", QAccessible::PageTabList},
         {form.ListView1, "Attributes", QAccessible::Tree},
         {form.SpinEdit1, "Value", QAccessible::SpinBox},
-        {form.SpinEdit1->lineEdit(), "Value", QAccessible::EditableText},
+        // The text has the keyboard focus, so it is the spin box a screen reader speaks.
+        {form.SpinEdit1->lineEdit(), "Value", QAccessible::SpinBox},
         {form.SpinEdit1->spinButton(), "Step", QAccessible::Button},
         {form.Button3, "Set", QAccessible::Button},
         {form.ListView2, "Skills", QAccessible::Tree},
         {form.SpinEdit2, "Skill points", QAccessible::SpinBox},
-        {form.SpinEdit2->lineEdit(), "Skill points", QAccessible::EditableText},
+        {form.SpinEdit2->lineEdit(), "Skill points", QAccessible::SpinBox},
         {form.SpinEdit2->spinButton(), "Step", QAccessible::Button},
         {form.Button4, "Set", QAccessible::Button},
         {form.ListBox1, "About", QAccessible::List},
@@ -128,7 +129,8 @@ TEST_F(Accessibility, AChoiceShowingAnItemIsNamedByItsLabel) {
     }
 }
 
-// The numeric field tells its text as its value, and its spin button steps it.
+// The numeric field and its text tell the text as their value, and its spin
+// button steps it.
 TEST_F(Accessibility, TheNumericFieldGivesItsValueAndItsButtonSteps) {
     open(write(testsupport::CharacterFileBuilder().skill(2, 40)));
     form.PageControl2->setCurrentWidget(form.TabSheet5);
@@ -147,6 +149,11 @@ TEST_F(Accessibility, TheNumericFieldGivesItsValueAndItsButtonSteps) {
     EXPECT_EQ(form.SpinEdit2->text(), "39");
     EXPECT_EQ(field->text(QAccessible::Value), "39");
     EXPECT_TRUE(form.Button4->isEnabled());
+    QAccessibleValueInterface* text =
+        QAccessible::queryAccessibleInterface(form.SpinEdit2->lineEdit())->valueInterface();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->currentValue().toLongLong(), 39);
+    EXPECT_EQ(text->maximumValue().toLongLong(), 255);
 }
 
 // Every interface under `root`, list rows and header cells included.
@@ -227,6 +234,12 @@ const std::vector<WriteCase> kWrites = {
     {"the field's value",
      [](qtui::SpinEdit* field) {
          QAccessible::queryAccessibleInterface(field)->valueInterface()->setCurrentValue(77);
+     }},
+    {"the line edit's value",
+     [](qtui::SpinEdit* field) {
+         QAccessible::queryAccessibleInterface(field->lineEdit())
+             ->valueInterface()
+             ->setCurrentValue(77);
      }},
     {"the line edit's text",
      [](qtui::SpinEdit* field) {

@@ -39,6 +39,14 @@ def first(node, role, name=None):
                       and (name is None or n.get_name() == name)), None)
 
 
+def field_parts(app, name):
+    """The numeric field and its text, which has the focus and is a spin button too."""
+    spin = first(app, "spin button", name)
+    if not spin:
+        return None, None
+    return spin, next(every(spin, lambda n: n != spin and "Text" in n.get_interfaces()), None)
+
+
 def text_of(node):
     """The node's text, or None where it has no text interface."""
     if "Text" not in node.get_interfaces():

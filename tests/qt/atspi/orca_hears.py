@@ -5,8 +5,9 @@ Run by screen_reader_view.sh with the character of make_character. Starts Orca
 on the same buses without a speech server, so that it neither speaks nor waits
 for an audio device, with its debug log written line by line: every utterance
 is a "SPEECH OUTPUT" line there. Prints what Orca said at each step; exits 1
-when a choice's item, the whole name or the field's row and range were not
-said, 77 where Orca is not installed or another Orca of this user runs.
+when a choice's item, the whole name, the field's row and range or its new
+value after a step by the keys or by the spin button were not said, 77 where
+Orca is not installed or another Orca of this user runs.
 """
 import os
 import re
@@ -25,7 +26,7 @@ from editor_bus import editor_on_the_bus, first  # noqa: E402
 
 ORCA = "/usr/bin/orca"
 SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*?)' ?\{")
-DOWN, TAB, SPACE = 0xFF54, 0xFF09, 0x20
+DOWN, UP, TAB, SPACE = 0xFF54, 0xFF52, 0xFF09, 0x20
 
 # Orca as its own program runs it, with its debug log line-buffered and no
 # speech server: what it would say is still logged.
@@ -123,6 +124,19 @@ def main():
         shutil.rmtree(scratch, ignore_errors=True)
 
 
+def click_step(app, half):
+    """A click on the attribute field's spin button: its upper left half steps up."""
+    button = first(first(app, "spin button", "Value"), "push button", "Step")
+    place = Atspi.Component.get_extents(button, Atspi.CoordType.SCREEN)
+    x, y = (1, 1) if half == "up" else (3, 3)
+    Atspi.generate_mouse_event(place.x + place.width * x // 4, place.y + place.height * y // 4,
+                               "b1c")
+
+
+def said(word, utterances):
+    return any(re.search(r"(?<!\w)%s(?!\w)" % re.escape(word), u) for u in utterances)
+
+
 def hear(app, orca):
     tab = first(app, "page tab", "Settings")
     Atspi.Action.do_action(tab, 0)
@@ -136,9 +150,13 @@ def hear(app, orca):
             ("Tab", TAB, []), ("Tab", TAB, ["Kestrel selected"]), ("Tab", TAB, []),
             ("Tab", TAB, ["Attributes", "Level"]), ("Down", DOWN, ["Experience"]),
             ("Down", DOWN, ["Strength"]), ("space", SPACE, []),
-            ("Tab", TAB, ["30 selected", "Strength, 0 to 999999999"]), ("Tab", TAB, []),
-            ("Tab", TAB, ["Profi", "No"]), ("Down", DOWN, ["Yes"])]
+            ("Tab", TAB, ["Value 30 spin button", "selected", "Strength, 0 to 999999999"]), ("Up", UP, ["31"]),
+            ("Down", DOWN, ["30"]), ("up", "up", ["31"]), ("down", "down", ["30"]),
+            ("Tab", TAB, []), ("Tab", TAB, ["Profi", "No"]), ("Down", DOWN, ["Yes"])]
     for label, sym, wanted in keys:
+        if sym in ("up", "down"):
+            steps.append((f"{sym} arrow", lambda half=sym: click_step(app, half), wanted))
+            continue
         steps.append((label, lambda sym=sym: Atspi.generate_keyboard_event(
             sym, None, Atspi.KeySynthType.SYM), wanted))
     faults = []
@@ -147,7 +165,7 @@ def hear(app, orca):
         heard = orca.said()
         print(f"{label:6} {' | '.join(heard)}")
         for word in wanted:
-            if not any(word in utterance for utterance in heard):
+            if not said(word, heard):
                 faults.append(f"after {label}, Orca did not say \"{word}\"")
     for fault in faults:
         print("FAULT:", fault)

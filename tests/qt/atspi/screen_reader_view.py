@@ -12,7 +12,7 @@ import gi
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi  # noqa: E402
 
-from editor_bus import LEAVES, editor_on_the_bus, first, text_of  # noqa: E402
+from editor_bus import LEAVES, editor_on_the_bus, field_parts, first, text_of  # noqa: E402
 
 COMPONENT_NAMES = {
     "Form1", "PageControl1", "PageControl2", "StrHolder1", "OpenDialog1", "Panel1",
@@ -64,11 +64,11 @@ def main():
 
     show_page(app, "Settings")
     show_page(app, "Charakter")
-    text = first(app, "text", "Value")
-    field = first(app, "spin button", "Value")
+    field, text = field_parts(app, "Value")
     before = text_of(text)
     Atspi.EditableText.set_text_contents(text, "77")
     Atspi.Value.set_current_value(field, 42.0)
+    Atspi.Value.set_current_value(text, 43.0)
     time.sleep(0.2)
     if text_of(text) != before:
         faults.append(f"the disabled field took \"{text_of(text)}\" over the bus")

@@ -1,7 +1,8 @@
 """What a screen reader hears of the values, over the AT-SPI bus, with a
 character open: each choice with its label and its item, on focus and after a
 change; the numeric field with the row "Set" writes and its range; the name's
-selection whole; and the field's length limit held against the bus's writes.
+selection whole; a step of the field told as the focused text's new value; and
+the field's length limit held against the bus's writes.
 
 Run by screen_reader_view.sh with the character of make_character; exits 1 on a
 fault and prints each.
@@ -15,12 +16,13 @@ import gi
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi, GLib  # noqa: E402
 
-from editor_bus import editor_on_the_bus, every, first, text_of  # noqa: E402
+from editor_bus import editor_on_the_bus, every, field_parts, first, text_of  # noqa: E402
 
 DOWN, UP, TAB, SPACE = 0xFF54, 0xFF52, 0xFF09, 0x20
 
 faults = []
 focus_events = []
+value_events = []
 
 
 def check(ok, fault):
@@ -85,6 +87,12 @@ def on_focus(event):
         focus_events.append(event.source.get_name())
 
 
+def on_value(event):
+    source = event.source
+    value_events.append((source.get_role_name(), Atspi.Value.get_current_value(source),
+                         source.get_state_set().contains(Atspi.StateType.FOCUSED)))
+
+
 def choices(app):
     """Each choice is read with its label and item; Down is heard as the next item."""
     cases = [("Class:", "Amazon", "Sorceress"), ("Difficult:", "Normal", "Nightmare"),
@@ -131,11 +139,6 @@ def name_selection(app):
         Atspi.set_timeout(-1, -1)
 
 
-def field_parts(app, name):
-    spin = first(app, "spin button", name)
-    return spin, first(spin, "text")
-
-
 def described_as(parts, wanted):
     return all(part.get_description() == wanted for part in parts)
 
@@ -162,6 +165,37 @@ def field_description(app):
     wanted = f"{tree.get_child_at_index(4).get_name()}, 0 to 255"
     check(wait_for(lambda: described_as(parts, wanted)),
           f"the skill field is described as \"{parts[1].get_description()}\", not \"{wanted}\"")
+
+
+def steps_reported(app):
+    """A step by the keys or by the spin button is told as a new value of the
+    text that has the focus: a screen reader speaks a value change of the
+    focused object alone."""
+    show_page(app, "Charakter")
+    tab_to(first(app, "tree", "Attributes"), "the attribute list")
+    key(SPACE)  # the keyboard's click on the current row loads its value
+    spin, text = field_parts(app, "Value")
+    if not tab_to(text, "the attribute field"):
+        return
+    button = first(spin, "push button", "Step")
+    place = Atspi.Component.get_extents(button, Atspi.CoordType.SCREEN)
+
+    def click(quarter):
+        Atspi.generate_mouse_event(place.x + place.width * quarter // 4,
+                                   place.y + place.height * quarter // 4, "b1c")
+
+    start = int(text_of(text))
+    for label, step, delta in [("Up", lambda: key(UP), 1), ("Down", lambda: key(DOWN), 0),
+                               ("the spin button's upper half", lambda: click(1), 1),
+                               ("the spin button's lower half", lambda: click(3), 0)]:
+        del value_events[:]
+        step()
+        wanted = start + delta
+        heard = wait_for(lambda: any(source == "spin button" and value == wanted and focus
+                                     for source, value, focus in value_events))
+        check(heard, f"after {label}, the focused text told of no value {wanted} "
+                     f"(told: {value_events})")
+        check(text_of(text) == str(wanted), f"after {label}, the field reads \"{text_of(text)}\"")
 
 
 def length_limit(app):
@@ -197,6 +231,8 @@ def main():
         return 1
     listener = Atspi.EventListener.new(on_focus)
     listener.register("object:state-changed:focused")
+    values = Atspi.EventListener.new(on_value)
+    values.register("object:property-change:accessible-value")
     show_page(app, "Settings")
     name = first(app, "text", "Name")
     if not wait_for(lambda: text_of(name) == "Kestrel", 10):
@@ -209,7 +245,7 @@ def main():
     if not wait_for(lambda: frame.get_state_set().contains(Atspi.StateType.ACTIVE)):
         print("the window could not be activated")
         return 1
-    for part in (choices, name_selection, field_description, length_limit):
+    for part in (choices, name_selection, field_description, steps_reported, length_limit):
         if part(app) is False:
             break
     for fault in faults:
