@@ -238,12 +238,19 @@ std::string Folder::pathOf(const std::string& name) const {
 std::size_t Folder::nameLimit() const {
     // In UTF-16 units; the longest UTF-8 name of that many is three bytes each,
     // so the byte count stays within it wherever the name is cut.
+    // A file system that does not tell has the usual 255; a failing device
+    // fails the backup.
     DWORD limit = 0;
     if (!win32Call(Call::OpenFolder, [&] {
             return ::GetVolumeInformationByHandleW(handleOf(fd_), nullptr, 0, nullptr, &limit,
                                                    nullptr, nullptr, 0);
-        }))
+        })) {
+        const DWORD error = ::GetLastError();
+        if (error != ERROR_INVALID_FUNCTION && error != ERROR_NOT_SUPPORTED &&
+            error != ERROR_INVALID_PARAMETER)
+            raiseFromWin32(error, path_);
         return 255;
+    }
     return limit > 0 ? limit : 255;
 }
 

@@ -51,6 +51,19 @@ std::wstring finalPathOf(HANDLE handle, const std::wstring& given) {
     }
 }
 
+// A call of the security functions, which return their error: ERROR_SUCCESS,
+// or its error, or the one the test hook gave in its place.
+template <typename Fn>
+DWORD securityCall(Call call, Fn&& fn) {
+    if (win32Call(call, [&] {
+            const DWORD error = fn();
+            ::SetLastError(error);
+            return error == ERROR_SUCCESS;
+        }))
+        return ERROR_SUCCESS;
+    return ::GetLastError();
+}
+
 // What the original's access is made of: attributes, creation time, DACL.
 struct Access {
     FILE_BASIC_INFO basic{};
@@ -68,12 +81,9 @@ std::optional<Access> accessOf(HANDLE held, const std::string& path) {
         }))
         raiseLastError(path);
     PSECURITY_DESCRIPTOR descriptor = nullptr;
-    DWORD error = ERROR_SUCCESS;
-    win32Call(Call::GetAttribute, [&] {
-        error = ::GetSecurityInfo(held, SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr,
-                                  &access.dacl, nullptr, &descriptor);
-        ::SetLastError(error);
-        return error == ERROR_SUCCESS;
+    const DWORD error = securityCall(Call::GetAttribute, [&] {
+        return ::GetSecurityInfo(held, SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr,
+                                 &access.dacl, nullptr, &descriptor);
     });
     if (error != ERROR_SUCCESS || !descriptor) {
         if (error != ERROR_SUCCESS && !notSupportedOrPermitted(error))
@@ -137,12 +147,9 @@ bool giveOriginalsAccess(const NewFile& fresh, const Access& original,
         DACL_SECURITY_INFORMATION |
         (original.daclProtected ? PROTECTED_DACL_SECURITY_INFORMATION
                                 : UNPROTECTED_DACL_SECURITY_INFORMATION);
-    DWORD error = ERROR_SUCCESS;
-    win32Call(Call::Chmod, [&] {
-        error = ::SetSecurityInfo(handle, SE_FILE_OBJECT, which, nullptr, nullptr, original.dacl,
-                                  nullptr);
-        ::SetLastError(error);
-        return error == ERROR_SUCCESS;
+    const DWORD error = securityCall(Call::Chmod, [&] {
+        return ::SetSecurityInfo(handle, SE_FILE_OBJECT, which, nullptr, nullptr, original.dacl,
+                                 nullptr);
     });
     if (error == ERROR_SUCCESS)
         return true;

@@ -1,16 +1,18 @@
 // Every call of the file layer that "Open..." and "Save All" make, failing in
-// turn through the layer's test hook, with the errno a real system gives there
+// turn through the layer's test hook, with the error a real system gives there
 // or stopping early. Before the save's rename a failure leaves the file byte
 // for byte as it was and no new file beside it, shows its message, and the
-// window goes on working; after the rename the save has happened. The faults
-// are a POSIX system's: the Win32 window's program does not run these.
+// window goes on working; after the rename the save has happened. Each system
+// gives the errors its own calls return (system_errors.h); the user reads the
+// same words on both wherever the layer decides alike.
 #include <gmock/gmock.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdlib>
+#include <cstdio>
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,7 @@
 #include "fault_injector.h"
 #include "rows/attribute_rows.h"
 #include "scratch_data_home.h"
+#include "system_errors.h"
 
 namespace tables {
 namespace {
@@ -36,6 +39,10 @@ const std::string kDiskFull = "Kapazität der Diskette/Festplatte erschöpft.";
 const std::string kGeneral = "I/O-Fehler 31.";
 const std::string kNoSpace = "I/O-Fehler 112.";
 const std::string kChanged = "The character file has changed since it was opened; open it again.";
+const std::string kOpenElsewhere =
+    "The character file is open in another program (is the game running?); close it, then save "
+    "again.";
+const std::string kCopes;
 
 struct FaultCase {
     const char* name;
@@ -51,68 +58,100 @@ enum class Part {
     Backup,  // the backup before the file is touched
 };
 
-// The backups' folder of hero.chr, while the test's scratch data home is set.
-std::string backupsFolder() {
-    return std::string(std::getenv("XDG_DATA_HOME")) + "/duskmarrow-editor/backups/hero.chr";
-}
-
-std::string backupMessage(const std::string& windowText) {
-    return "The backup copy could not be written to \"" + backupsFolder() + "\": " + windowText +
-           " Nothing was saved.";
-}
-
-std::vector<FaultCase> inBackup(std::vector<FaultCase> cases) {
+// What a failure in the backup of hero.chr shows, its backups in `folder`.
+std::vector<FaultCase> inBackup(std::vector<FaultCase> cases, const std::string& folder) {
     for (FaultCase& c : cases) {
         if (!c.message.empty())
-            c.message = backupMessage(c.message);
+            c.message = "The backup copy could not be written to \"" + folder + "\": " + c.message +
+                        " Nothing was saved.";
     }
     return cases;
 }
 
+// What a row shows on one system: the message, empty where the step copes;
+// nullopt where that system has no such case.
+using Shown = std::optional<std::string>;
+
+struct ErrorRow {
+    Failure failure;
+    Shown posix;
+    Shown windows;
+};
+
+ErrorRow both(Failure failure, const std::string& message) {
+    return {failure, message, message};
+}
+ErrorRow posixOnly(Failure failure, const std::string& message) {
+    return {failure, message, std::nullopt};
+}
+ErrorRow windowsOnly(Failure failure, const std::string& message) {
+    return {failure, std::nullopt, message};
+}
+
+// The rows this system has, followed by the transfers cut short alike on both.
+std::vector<FaultCase> cases(std::initializer_list<ErrorRow> rows,
+                             std::initializer_list<FaultCase> transfers = {}) {
+    std::vector<FaultCase> out;
+    for (const ErrorRow& row : rows) {
+        const Shown& shown = onWindows() ? row.windows : row.posix;
+        const auto error = systemError(row.failure);
+        if (shown && error)
+            out.push_back({error->name, failWith(error->code), *shown});
+    }
+    out.insert(out.end(), transfers);
+    return out;
+}
+
 // What each kind of call meets on a real system, and what the user then reads.
+// Windows makes no Lock, Lease, Chown, ListAttributes, RemoveAttribute or
+// SyncFolder call (kindsTheSaveMakes): their rows run on POSIX alone.
 std::vector<FaultCase> faultsOf(Call call, Part part) {
+    using enum Failure;
     const FaultCase partialTransfer{"one byte at a time", testsupport::partial(1), {}};
     const bool saving = part != Part::Open;
     switch (call) {
         case Call::Open:
-            return {{"ENOENT", failWith(ENOENT), kNotFound},
-                    {"EACCES", failWith(EACCES), kDenied},
-                    {"EMFILE", failWith(EMFILE), kTooMany},
-                    {"EIO", failWith(EIO), kGeneral}};
+            // On Windows another saver's open refuses ours for a moment (the
+            // share modes are the lock): polled again.
+            return cases({both(NotFound, kNotFound), both(Denied, kDenied), both(TooMany, kTooMany),
+                          both(Device, kGeneral), windowsOnly(Busy, kCopes)});
         case Call::OpenFolder:
             // The file's folder that cannot be read is still a place to save
             // in (the file itself is locked then); the backups' must be read.
-            return {{"EACCES", failWith(EACCES), part == Part::Backup ? kDenied : std::string()},
-                    {"EIO", failWith(EIO), kGeneral}};
+            // Windows opens the backups' folders alone.
+            return cases(
+                {both(Denied, part == Part::Backup ? kDenied : kCopes), both(Device, kGeneral)});
         case Call::Lock:
             // Held by another saver for a moment: polled again.
-            return {{"EWOULDBLOCK", failWith(EWOULDBLOCK), {}},
-                    {"ENOLCK", failWith(ENOLCK), kGeneral}};
+            return cases({posixOnly(WouldBlock, kCopes), posixOnly(NoLocks, kGeneral)});
         case Call::Lease:
-            return {{"EIO", failWith(EIO), kGeneral}};
+            return cases({posixOnly(Device, kGeneral)});
         case Call::Seek:
-            return {{"EIO", failWith(EIO), kGeneral}};
+            return cases({both(Device, kGeneral)});
         case Call::Read:
-            return {{"EIO", failWith(EIO), kGeneral},
-                    {"end of file", testsupport::stopShort(), saving ? kChanged : kEndOfFile, true},
-                    partialTransfer};
+            return cases({both(Device, kGeneral)}, {{"end of file", testsupport::stopShort(),
+                                                     saving ? kChanged : kEndOfFile, true},
+                                                    partialTransfer});
         case Call::Write:
-            return {{"ENOSPC", failWith(ENOSPC), kNoSpace},
-                    {"EIO", failWith(EIO), kGeneral},
-                    {"no progress", testsupport::stopShort(), kDiskFull},
-                    partialTransfer};
+            return cases({both(NoSpace, kNoSpace), both(Device, kGeneral)},
+                         {{"no progress", testsupport::stopShort(), kDiskFull}, partialTransfer});
         case Call::Sync:
-        case Call::Close:
-            return {{"EIO", failWith(EIO), kGeneral}, {"ENOSPC", failWith(ENOSPC), kNoSpace}};
+            return cases({both(Device, kGeneral), both(NoSpace, kNoSpace)});
+        case Call::Close: {
+            // On Windows the save closes the flushed new file and the original
+            // just before its rename, where a close no longer concerns the bytes.
+            const bool copes = part == Part::Save;
+            return cases({{Device, kGeneral, copes ? kCopes : kGeneral},
+                          {NoSpace, kNoSpace, copes ? kCopes : kNoSpace}});
+        }
         case Call::Stat:
-            return {{"EACCES", failWith(EACCES), kDenied}, {"EIO", failWith(EIO), kGeneral}};
+            return cases({both(Denied, kDenied), both(Device, kGeneral)});
         case Call::CreateTemp:
             // A folder that takes no new file is written in place instead; the
             // backup's folder must take one.
-            return {{"EACCES", failWith(EACCES), part == Part::Backup ? kDenied : std::string()},
-                    {"ENOSPC", failWith(ENOSPC), kNoSpace},
-                    {"EMFILE", failWith(EMFILE), kTooMany},
-                    {"EIO", failWith(EIO), kGeneral}};
+            return cases({both(Denied, part == Part::Backup ? kDenied : kCopes),
+                          both(NoSpace, kNoSpace), both(TooMany, kTooMany),
+                          both(Device, kGeneral)});
         case Call::Chown:
         case Call::Chmod:
         case Call::ListAttributes:
@@ -120,33 +159,64 @@ std::vector<FaultCase> faultsOf(Call call, Part part) {
         case Call::SetAttribute:
         case Call::RemoveAttribute:
             // Access the new file cannot be given: the save is made in place;
-            // a failing device fails it.
-            return {{"EPERM", failWith(EPERM), {}}, {"EIO", failWith(EIO), kGeneral}};
+            // a failing device fails it. (Windows: attributes, times and DACL.)
+            return cases(
+                {both(NotPermitted, kCopes), windowsOnly(Denied, kCopes), both(Device, kGeneral)});
         case Call::Link:
             // A taken name: the next one; a system that cannot name an unnamed
-            // file: a hidden file instead.
-            return {{"EEXIST", failWith(EEXIST), {}},
-                    {"ENOENT", failWith(ENOENT), {}},
-                    {"ENOSPC", failWith(ENOSPC), kNoSpace},
-                    {"EIO", failWith(EIO), kGeneral}};
+            // file: a hidden file instead (Windows makes every new file hidden).
+            return cases({both(Exists, kCopes), posixOnly(NotFound, kCopes),
+                          both(NoSpace, kNoSpace), both(Device, kGeneral)});
         case Call::Rename:
             // Refused for this file (sticky folder, a mount over it): in place.
-            return {{"EACCES", failWith(EACCES), {}},
-                    {"EBUSY", failWith(EBUSY), {}},
-                    {"ENOSPC", failWith(ENOSPC), kNoSpace},
-                    {"EIO", failWith(EIO), kGeneral}};
+            // Windows refuses a rename over a file that another program opened
+            // in that moment: the save is refused, never made in place there.
+            return cases({{Denied, kCopes, kOpenElsewhere},
+                          {Busy, kCopes, kOpenElsewhere},
+                          both(NoSpace, kNoSpace),
+                          both(Device, kGeneral)});
         case Call::MakeFolder:
         case Call::ListFolder:
-            return {{"EACCES", failWith(EACCES), kDenied}, {"EIO", failWith(EIO), kGeneral}};
+            return cases({both(Denied, kDenied), both(Device, kGeneral)});
         case Call::SyncFolder:
         case Call::Remove:
-            return {{"EIO", failWith(EIO), kGeneral}, {"EACCES", failWith(EACCES), kDenied}};
+            return cases({both(Device, kGeneral), both(Denied, kDenied)});
     }
     return {};
 }
 
-std::vector<FaultCase> faultsOf(Call call, Part part, bool inBackupStage) {
-    return inBackupStage ? inBackup(faultsOf(call, Part::Backup)) : faultsOf(call, part);
+std::string callName(Call call) {
+    static const char* const kNames[] = {
+        "Open",           "Seek",         "Read",         "Write",           "Sync",      "Close",
+        "Stat",           "Lock",         "Lease",        "CreateTemp",      "Chown",     "Chmod",
+        "ListAttributes", "GetAttribute", "SetAttribute", "RemoveAttribute", "Link",      "Rename",
+        "SyncFolder",     "Remove",       "MakeFolder",   "ListFolder",      "OpenFolder"};
+    return kNames[static_cast<int>(call)];
+}
+
+}  // namespace
+}  // namespace tables
+
+// How a kind of call reads in the tests' names and failures.
+namespace fileio {
+void PrintTo(Call call, std::ostream* out);
+void PrintTo(Call call, std::ostream* out) {
+    *out << tables::callName(call);
+}
+}  // namespace fileio
+
+namespace tables {
+namespace {
+
+// For the traces: which call a step failed.
+std::string stepName(const char* action, std::size_t step, Call call, const char* fault) {
+    return std::string(action) + ", step " + std::to_string(step) + " (" + callName(call) +
+           "): " + fault;
+}
+
+std::vector<FaultCase> faultsOf(Call call, Part part, const std::string* backupsFolder) {
+    return backupsFolder ? inBackup(faultsOf(call, Part::Backup), *backupsFolder)
+                         : faultsOf(call, part);
 }
 
 // A fresh window for each failure: what an open that copes shows is then the
@@ -188,10 +258,21 @@ class WindowFaults : public ::testing::Test {
 
     // Each save of a table row starts from the same backups, so that it makes
     // the same calls: a taken backup name costs one more.
-    static void emptyBackups() {
+    void emptyBackups() const {
         std::error_code ignored;
-        for (const auto& entry : std::filesystem::directory_iterator(backupsFolder(), ignored))
+        for (const auto& entry : std::filesystem::directory_iterator(backups, ignored))
             std::filesystem::remove(entry.path());
+    }
+
+    // The calls of an edit's save, the file as it was again afterwards.
+    std::vector<Call> saveCalls() {
+        auto window = newWindow();
+        open(*window);
+        emptyBackups();
+        const testsupport::FaultInjector recorder;
+        editAndSave(*window);
+        testsupport::writeFileBytes(path, original);
+        return recorder.calls();
     }
 
     // The file is as it was, or as a save made it, with nothing beside it.
@@ -201,6 +282,7 @@ class WindowFaults : public ::testing::Test {
     }
 
     const testsupport::ScratchDataHome dataHome;
+    const std::string backups = dataHome.backupsOf("hero.chr");
     const testsupport::TempDir dir;
     const CharacterFileBuilder builder;
     const std::string path = builder.writeTo(dir.file("hero.chr"));
@@ -220,7 +302,7 @@ TEST_F(WindowFaults, EveryCallOfTheOpenFailingKeepsTheFileAndTheWindowWorking) {
 
     for (std::size_t step = 0; step < calls.size(); ++step) {
         for (const FaultCase& fault : faultsOf(calls[step], Part::Open)) {
-            SCOPED_TRACE("open, step " + std::to_string(step) + ": " + fault.name);
+            SCOPED_TRACE(stepName("open", step, calls[step], fault.name));
             auto window = newWindow();
             {
                 testsupport::FaultInjector injector;
@@ -244,35 +326,50 @@ TEST_F(WindowFaults, EveryCallOfTheOpenFailingKeepsTheFileAndTheWindowWorking) {
     }
 }
 
+// The kinds of call a save makes on this system, each failed in a test of its own.
+std::vector<Call> kindsTheSaveMakes() {
+    std::vector<Call> kinds = {
+        Call::Open,       Call::Stat,       Call::Read,  Call::MakeFolder, Call::OpenFolder,
+        Call::ListFolder, Call::CreateTemp, Call::Write, Call::Sync,       Call::Close,
+        Call::Link,       Call::Chmod,      Call::Rename};
+    if (onWindows())
+        kinds.insert(kinds.end(), {Call::GetAttribute, Call::SetAttribute});
+    else
+        kinds.insert(kinds.end(), {Call::Lock, Call::Lease, Call::ListAttributes, Call::Chown,
+                                   Call::SyncFolder});
+    return kinds;
+}
+
 // The save's calls, in the order the charfile fault table describes; the
 // backup's run from its MakeFolder to the replace's first Stat.
-TEST_F(WindowFaults, EveryCallOfTheSaveFailingBeforeTheRenameKeepsTheFileAfterItSaves) {
-    std::vector<Call> calls;
-    {
-        auto window = newWindow();
-        open(*window);
-        emptyBackups();
-        const testsupport::FaultInjector recorder;
-        editAndSave(*window);
-        calls = recorder.calls();
-        testsupport::writeFileBytes(path, original);
-    }
-    for (Call call : {Call::Open, Call::Read, Call::MakeFolder, Call::CreateTemp, Call::Write,
-                      Call::Link, Call::ListFolder, Call::ListAttributes, Call::Chown, Call::Chmod,
-                      Call::Sync, Call::Close, Call::Rename, Call::SyncFolder})
-        ASSERT_THAT(calls, Contains(call));
+class SaveFaults : public WindowFaults, public ::testing::WithParamInterface<Call> {};
+
+TEST_F(WindowFaults, TheSaveMakesEveryKindOfCallThatItsTestsFail) {
+    const auto calls = saveCalls();
+    const auto made = kindsTheSaveMakes();
+    for (Call call : calls) EXPECT_THAT(made, Contains(call)) << callName(call);
+    for (Call call : made) EXPECT_THAT(calls, Contains(call)) << callName(call);
+}
+
+TEST_P(SaveFaults, FailingBeforeTheRenameKeepsTheFileAfterItSaves) {
+    const auto calls = saveCalls();
     const auto at = [&](Call call) {
         return std::find(calls.begin(), calls.end(), call) - calls.begin();
     };
     const auto rename = at(Call::Rename), backupFrom = at(Call::MakeFolder);
+    ASSERT_LT(rename, std::ssize(calls));
+    ASSERT_LT(backupFrom, rename);
     const auto backupTo =
         std::find(calls.begin() + backupFrom, calls.end(), Call::Stat) - calls.begin() - 1;
 
     for (std::size_t step = 0; step < calls.size(); ++step) {
+        if (calls[step] != GetParam())
+            continue;
         const auto here = static_cast<std::ptrdiff_t>(step);
         const bool backing = here >= backupFrom && here <= backupTo;
-        for (const FaultCase& fault : faultsOf(calls[step], Part::Save, backing)) {
-            SCOPED_TRACE("save, step " + std::to_string(step) + ": " + fault.name);
+        for (const FaultCase& fault :
+             faultsOf(calls[step], Part::Save, backing ? &backups : nullptr)) {
+            SCOPED_TRACE(stepName("save", step, calls[step], fault.name));
             auto window = newWindow();
             open(*window);
             emptyBackups();
@@ -300,6 +397,9 @@ TEST_F(WindowFaults, EveryCallOfTheSaveFailingBeforeTheRenameKeepsTheFileAfterIt
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryCall, SaveFaults, ::testing::ValuesIn(kindsTheSaveMakes()),
+                         [](const auto& info) { return callName(info.param); });
 
 }  // namespace
 }  // namespace tables
