@@ -209,10 +209,14 @@ TEST(ErrorBoxText, CaptionIsTheProgramNameUpToItsFirstFullStopWithTheRestInLower
     const std::vector<std::pair<const char*, const char*>> cases = {
         {"/usr/bin/duskmarrow-editor", "duskmarrow-editor"},
         {"C:\\Games\\PROJECT1.EXE", "Project1"},
+        {"C:/Games/Project1.exe", "Project1"},
+        {"/opt/PROJECT1.EXE", "Project1"},
         {"duskmarrow-editor.exe", "duskmarrow-editor"},
         {"/opt/a.b/Tool.Name.v2", "Tool"},
+        {"/opt/MyEditor", "Myeditor"},
     };
-    for (const auto& [path, caption] : cases) EXPECT_EQ(editor::errorBoxCaption(path), caption);
+    for (const auto& [path, caption] : cases)
+        EXPECT_EQ(editor::errorBoxCaption(path), caption) << path;
 }
 
 TEST(ErrorBoxText, AddsAFullStopAfterALastCharacterAboveOne) {

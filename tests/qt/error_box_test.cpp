@@ -3,83 +3,15 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QMessageBox>
-#include <vector>
 
 #include "charfile/errors.h"
-#include "editor/error_box.h"
 #include "form_fixture.h"
 
 namespace {
 
-struct CaptionCase {
-    const char* programFile;
-    const char* caption;
-};
-
-TEST(ErrorBoxCaption, IsTheProgramNameUpToTheFirstFullStopWithTheRestInLowerCase) {
-    const std::vector<CaptionCase> cases = {
-        {"/usr/bin/duskmarrow-editor", "duskmarrow-editor"},
-        {"C:/Games/Project1.exe", "Project1"},
-        {"/opt/PROJECT1.EXE", "Project1"},
-        {"/opt/a.b/Tool.Name.v2", "Tool"},
-        {"/opt/MyEditor", "Myeditor"},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(editor::errorBoxCaption(c.programFile), c.caption) << c.programFile;
-}
-
-struct Shown {
-    QString caption;
-    QString message;
-};
-
-class ErrorBoxTest : public FormTest {
-  protected:
-    void SetUp() override {
-        FormTest::SetUp();
-        form.setErrorBox([this](const QString& caption, const QString& message) {
-            shown.push_back({caption, message});
-        });
-    }
-
-    std::vector<Shown> shown;
-};
-
-struct TextCase {
-    const char* message;
-    const char* shown;
-};
-
-TEST_F(ErrorBoxTest, ShowsTheMessageWithAFullStopWhenItsLastCharacterSortsAboveOne) {
-    const std::vector<TextCase> cases = {
-        {"'12a' ist kein gültiger Integerwert", "'12a' ist kein gültiger Integerwert."},
-        {"Der Index der Liste überschreitet das Maximum (0)",
-         "Der Index der Liste überschreitet das Maximum (0)"},
-        {"Datei nicht gefunden", "Datei nicht gefunden."},
-        {"Schon mit Punkt.", "Schon mit Punkt."},
-        {"endet mit -", "endet mit -"},
-        {"endet mit /", "endet mit /."},
-        {"endet mit Leerzeichen ", "endet mit Leerzeichen "},
-        {"endet mit ü", "endet mit ü."},
-        {"", ""},
-    };
-    for (const auto& c : cases)
-        FormAccess::guard(form, [&] { throw charfile::Exception(c.message); });
-
-    ASSERT_EQ(shown.size(), cases.size());
-    for (std::size_t i = 0; i < cases.size(); ++i) {
-        EXPECT_EQ(shown[i].caption, "qt_window_tests");
-        EXPECT_EQ(shown[i].message, QString::fromUtf8(cases[i].shown)) << cases[i].message;
-    }
-}
-
-TEST_F(ErrorBoxTest, ShowsNothingWhenTheHandlerSucceeds) {
-    bool ran = false;
-    FormAccess::guard(form, [&] { ran = true; });
-    EXPECT_TRUE(ran);
-    EXPECT_TRUE(shown.empty());
-}
-
+// The box itself; what it shows of a handler's exception is the behaviour
+// tables' (tests/editor/error_box_tables.cpp). Its caption is the running
+// program's name, as Qt gives it.
 TEST_F(FormTest, RealErrorBoxHasAStopIconAndOneOkButton) {
     QMessageBox* seen = nullptr;
     ModalWatcher watcher([&](QWidget* modal) {
