@@ -142,7 +142,9 @@ void installSpinEditAccessibility() {
 }
 
 void reportValueChange(SpinEdit& field) {
-    if (!QAccessible::isActive())
+    // An empty text has no number to tell; a screen reader would speak the 0
+    // that stepping reads it as.
+    if (!QAccessible::isActive() || field.text().isEmpty())
         return;
     const QVariant value = valueOf(field);
     for (QObject* part : {static_cast<QObject*>(&field), static_cast<QObject*>(field.lineEdit())}) {

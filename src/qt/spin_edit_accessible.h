@@ -10,7 +10,8 @@ class SpinEdit;
 // Installs the interfaces of SpinEdit, its text and SpinButton, once for the program.
 void installSpinEditAccessibility();
 
-// Tells assistive technology of the field's new value, after any change of its text.
+// Tells assistive technology of the field's new value, after any change of its
+// text that leaves a text.
 void reportValueChange(SpinEdit& field);
 
 }  // namespace qtui

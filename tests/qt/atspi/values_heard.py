@@ -89,8 +89,8 @@ def on_focus(event):
 
 def on_value(event):
     source = event.source
-    value_events.append((source.get_role_name(), Atspi.Value.get_current_value(source),
-                         source.get_state_set().contains(Atspi.StateType.FOCUSED)))
+    value_events.append((source.get_role_name(), "Text" in source.get_interfaces(),
+                         Atspi.Value.get_current_value(source), focused(source)))
 
 
 def choices(app):
@@ -170,7 +170,7 @@ def field_description(app):
 def steps_reported(app):
     """A step by the keys or by the spin button is told as a new value of the
     text that has the focus: a screen reader speaks a value change of the
-    focused object alone."""
+    focused object alone. An emptied text tells of none."""
     show_page(app, "Charakter")
     tab_to(first(app, "tree", "Attributes"), "the attribute list")
     key(SPACE)  # the keyboard's click on the current row loads its value
@@ -191,11 +191,17 @@ def steps_reported(app):
         del value_events[:]
         step()
         wanted = start + delta
-        heard = wait_for(lambda: any(source == "spin button" and value == wanted and focus
-                                     for source, value, focus in value_events))
+        heard = wait_for(lambda: any(role == "spin button" and is_text and value == wanted and focus
+                                     for role, is_text, value, focus in value_events))
         check(heard, f"after {label}, the focused text told of no value {wanted} "
                      f"(told: {value_events})")
         check(text_of(text) == str(wanted), f"after {label}, the field reads \"{text_of(text)}\"")
+    # An emptied field has no number: a reader told of one would speak "0".
+    del value_events[:]
+    Atspi.EditableText.set_text_contents(text, "")
+    pump(0.3)
+    check(text_of(text) == "" and not value_events,
+          f"the emptied field reads \"{text_of(text)}\" and told of the values {value_events}")
 
 
 def length_limit(app):
