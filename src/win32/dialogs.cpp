@@ -36,6 +36,19 @@ const DialogLibrary& dialogLibrary() {
     return library;
 }
 
+// A box owned by a disabled window would enable it again as it closes, under
+// the modal dialog still open over it: the dialog in front owns the box instead.
+HWND boxOwner(HWND owner) {
+    if (!owner)
+        return nullptr;
+    HWND popup = ::GetLastActivePopup(owner);
+    return popup && ::IsWindowEnabled(popup) && ::IsWindowVisible(popup) ? popup : owner;
+}
+
+int showBox(HWND owner, const std::string& caption, const std::string& text, UINT type) {
+    return ::MessageBoxW(boxOwner(owner), widen(text).c_str(), widen(caption).c_str(), type);
+}
+
 }  // namespace
 
 std::optional<std::string> chooseFile(HWND owner) {
@@ -56,7 +69,15 @@ std::optional<std::string> chooseFile(HWND owner) {
 }
 
 void showErrorBox(HWND owner, const std::string& caption, const std::string& text) {
-    ::MessageBoxW(owner, widen(text).c_str(), widen(caption).c_str(), MB_OK | MB_ICONSTOP);
+    showBox(owner, caption, text, MB_OK | MB_ICONSTOP);
+}
+
+bool askQuestion(HWND owner, const std::string& caption, const std::string& text) {
+    return showBox(owner, caption, text, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
+}
+
+void showNotice(HWND owner, const std::string& caption, const std::string& text) {
+    showBox(owner, caption, text, MB_OK | MB_ICONINFORMATION);
 }
 
 }  // namespace win32

@@ -18,26 +18,17 @@
 #include "win32/simple_controls.h"
 #include "win32/spin_edit.h"
 #include "win32/text.h"
+#include "win32/window_frame.h"
 
 namespace win32 {
 namespace {
 
 // Ids of the program's own, after those the system's dialogs use.
 constexpr int kFirstControlId = 101;
-constexpr int kFontHeight = 11;
 constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
 constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT | WS_EX_ACCEPTFILES;
 
 constexpr WindowClass kWindowClass{kForm1Class, 0, kProgramIconId};
-
-FontHandle createFont(UINT dpi, int weight) {
-    FontHandle font(::CreateFontW(-scaled(kFontHeight, dpi), 0, 0, 0, weight, FALSE, FALSE, FALSE,
-                                  DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                                  DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"MS Sans Serif"));
-    if (!font)
-        throw std::runtime_error("CreateFontW failed");
-    return font;
-}
 
 }  // namespace
 
@@ -45,11 +36,8 @@ Form1Window::Form1Window(const std::string& programPath)
     : errorCaption_(editor::errorBoxCaption(programPath)) {
     hwnd_ = createWindow(kWindowClass, *this, kExStyle, widen(editor::form1Description().caption),
                          kStyle, nullptr, 0);
-    // Neither minimise, maximise nor a change of size: the system menu offers
-    // moving and closing alone.
-    HMENU menu = ::GetSystemMenu(hwnd_, FALSE);
-    for (UINT command : {SC_SIZE, SC_MINIMIZE, SC_MAXIMIZE, SC_RESTORE})
-        ::DeleteMenu(menu, command, MF_BYCOMMAND);
+    // Neither minimise, maximise nor a change of size.
+    keepMoveAndCloseOnly(hwnd_);
     dpi_ = dpiOfWindow(hwnd_);
     createFonts();
     controls_ = std::make_unique<BuiltForm>(editor::form1Description(), hwnd_, kFirstControlId);
@@ -89,8 +77,8 @@ int controlId(std::string_view name) {
 }
 
 void Form1Window::createFonts() {
-    font_ = createFont(dpi_, FW_NORMAL);
-    boldFont_ = createFont(dpi_, FW_BOLD);
+    font_ = createWindowFont(dpi_, FW_NORMAL);
+    boldFont_ = createWindowFont(dpi_, FW_BOLD);
 }
 
 void Form1Window::applyFonts() {
@@ -103,36 +91,12 @@ void Form1Window::layOut() {
 }
 
 void Form1Window::sizeWindow(bool centre) {
-    const int clientWidth = scaled(editor::form1Description().clientWidth, dpi_);
-    const int clientHeight = scaled(editor::form1Description().clientHeight, dpi_);
-    RECT frame{0, 0, clientWidth, clientHeight};
-    adjustFrameForDpi(frame, kStyle, kExStyle, dpi_);
-    int width = frame.right - frame.left;
-    int height = frame.bottom - frame.top;
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        frameSize_ = {width, height};
-        UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
-        int left = 0;
-        int top = 0;
-        if (centre) {
-            MONITORINFO monitor{};
-            monitor.cbSize = sizeof monitor;
-            ::GetMonitorInfoW(::MonitorFromWindow(hwnd_, MONITOR_DEFAULTTOPRIMARY), &monitor);
-            left = (monitor.rcMonitor.left + monitor.rcMonitor.right - width) / 2;
-            top = (monitor.rcMonitor.top + monitor.rcMonitor.bottom - height) / 2;
-        } else {
-            flags |= SWP_NOMOVE;
-        }
-        ::SetWindowPos(hwnd_, nullptr, left, top, width, height, flags);
-        // The frame a system draws may differ from what it computes for a DPI
-        // (wine keeps its frame at the system's DPI): the client area decides.
-        RECT client;
-        ::GetClientRect(hwnd_, &client);
-        if (client.right == clientWidth && client.bottom == clientHeight)
-            return;
-        width += clientWidth - client.right;
-        height += clientHeight - client.bottom;
-    }
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    ::GetMonitorInfoW(::MonitorFromWindow(hwnd_, MONITOR_DEFAULTTOPRIMARY), &monitor);
+    sizeToClient(hwnd_, editor::form1Description().clientWidth,
+                 editor::form1Description().clientHeight, dpi_,
+                 centre ? &monitor.rcMonitor : nullptr, frameSize_);
 }
 
 HWND Form1Window::control(std::string_view name) const {
@@ -161,16 +125,7 @@ bool Form1Window::isDialogMessage(MSG& message) {
 }
 
 void Form1Window::activated(bool active) {
-    if (!active) {
-        HWND focus = ::GetFocus();
-        if (focus && ::IsChild(hwnd_, focus))
-            focus_ = focus;
-        return;
-    }
-    if (!focus_ || !::IsWindow(focus_) || !::IsWindowVisible(focus_) || !::IsWindowEnabled(focus_))
-        focus_ = ::GetNextDlgTabItem(hwnd_, nullptr, FALSE);
-    if (focus_)
-        ::SetFocus(focus_);
+    keepFocusOnActivation(hwnd_, active, focus_);
 }
 
 // The first of several files dropped at once is opened; one message names the

@@ -53,10 +53,14 @@ std::unique_ptr<Control> makeComboBox(const ControlDescription& row, HWND parent
     return choice;
 }
 
+// A list without rows of its own is one the program fills (a TReportList);
+// one with rows keeps them and shows a value beside each (a TListView).
 std::unique_ptr<Control> makeListView(const ControlDescription& row, HWND parent, int id) {
     std::vector<Column> columns;
     for (const editor::Column& column : row.columns)
         columns.push_back({column.caption, column.width});
+    if (row.items.empty())
+        return std::make_unique<ReportList>(parent, id, columns);
     return std::make_unique<ListView>(parent, id, columns, row.items);
 }
 

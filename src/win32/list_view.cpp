@@ -8,9 +8,60 @@ namespace win32 {
 namespace {
 
 constexpr int kValueColumn = 1;
+constexpr UINT kSelectionLost = WM_APP + 1;
 
 bool isSpace(WPARAM key) {
     return key == VK_SPACE && !(::GetKeyState(VK_MENU) & 0x8000);
+}
+
+std::vector<int> insertColumns(HWND list, const std::vector<Column>& columns) {
+    std::vector<int> widths;
+    for (const Column& each : columns) {
+        const int column = static_cast<int>(widths.size());
+        std::wstring caption = widen(each.caption);
+        LVCOLUMNW header{};
+        header.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;
+        header.pszText = caption.data();
+        header.cx = each.width;
+        header.iSubItem = column;
+        ::SendMessageW(list, LVM_INSERTCOLUMNW, column, reinterpret_cast<LPARAM>(&header));
+        widths.push_back(each.width);
+    }
+    return widths;
+}
+
+std::string cellTextOf(HWND list, int row, int column) {
+    std::wstring text(260, L'\0');
+    LVITEMW item{};
+    item.iSubItem = column;
+    item.pszText = text.data();
+    item.cchTextMax = static_cast<int>(text.size());
+    const auto length =
+        ::SendMessageW(list, LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item));
+    text.resize(static_cast<std::size_t>(length));
+    return narrow(text);
+}
+
+void setCellTextOf(HWND list, int row, int column, const std::string& text) {
+    std::wstring wide = widen(text);
+    LVITEMW item{};
+    item.iSubItem = column;
+    item.pszText = wide.data();
+    ::SendMessageW(list, LVM_SETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item));
+}
+
+// The headers do not react: no column is dragged wider or fitted to its text.
+bool isHeaderResize(const Message& message) {
+    if (message.id != WM_NOTIFY)
+        return false;
+    const auto code = reinterpret_cast<const NMHDR*>(message.lParam)->code;
+    return code == HDN_BEGINTRACKW || code == HDN_BEGINTRACKA || code == HDN_DIVIDERDBLCLICKW ||
+           code == HDN_DIVIDERDBLCLICKA;
+}
+
+void setColumnWidths(HWND list, const std::vector<int>& widths, UINT dpi) {
+    for (std::size_t column = 0; column < widths.size(); ++column)
+        ::SendMessageW(list, LVM_SETCOLUMNWIDTH, column, scaled(widths[column], dpi));
 }
 
 }  // namespace
@@ -23,17 +74,7 @@ ListView::ListView(HWND parent, int id, const std::vector<Column>& columns,
                        parent, id));
     ::SendMessageW(hwnd(), LVM_SETEXTENDEDLISTVIEWSTYLE, 0,
                    LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT);
-    for (const Column& each : columns) {
-        const int column = static_cast<int>(widths_.size());
-        std::wstring caption = widen(each.caption);
-        LVCOLUMNW header{};
-        header.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;
-        header.pszText = caption.data();
-        header.cx = each.width;
-        header.iSubItem = column;
-        ::SendMessageW(hwnd(), LVM_INSERTCOLUMNW, column, reinterpret_cast<LPARAM>(&header));
-        widths_.push_back(each.width);
-    }
+    widths_ = insertColumns(hwnd(), columns);
     for (std::size_t row = 0; row < rows.size(); ++row) {
         std::wstring caption = widen(rows[row]);
         LVITEMW item{};
@@ -56,13 +97,8 @@ LRESULT ListView::handleMessage(const Message& message) {
     }
     if (message.id == WM_CHAR && message.wParam == L' ')
         return 0;
-    // The headers do not react: no column is dragged wider or fitted to its text.
-    if (message.id == WM_NOTIFY) {
-        const auto code = reinterpret_cast<const NMHDR*>(message.lParam)->code;
-        if (code == HDN_BEGINTRACKW || code == HDN_BEGINTRACKA || code == HDN_DIVIDERDBLCLICKW ||
-            code == HDN_DIVIDERDBLCLICKA)
-            return TRUE;
-    }
+    if (isHeaderResize(message))
+        return TRUE;
     return message.passOn();
 }
 
@@ -96,23 +132,11 @@ void ListView::setValue(int row, const std::optional<std::string>& value) {
 }
 
 std::string ListView::cellText(int row, int column) const {
-    std::wstring text(260, L'\0');
-    LVITEMW item{};
-    item.iSubItem = column;
-    item.pszText = text.data();
-    item.cchTextMax = static_cast<int>(text.size());
-    const auto length =
-        ::SendMessageW(hwnd(), LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item));
-    text.resize(static_cast<std::size_t>(length));
-    return narrow(text);
+    return cellTextOf(hwnd(), row, column);
 }
 
 void ListView::setCellText(int row, int column, const std::string& text) {
-    std::wstring wide = widen(text);
-    LVITEMW item{};
-    item.iSubItem = column;
-    item.pszText = wide.data();
-    ::SendMessageW(hwnd(), LVM_SETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item));
+    setCellTextOf(hwnd(), row, column, text);
 }
 
 // One move of the selection comes as several item changes (the old row losing
@@ -145,8 +169,125 @@ void ListView::clickFocusedRow() {
 
 void ListView::place(const Place& place, UINT dpi) {
     Control::place(place, dpi);
-    for (std::size_t column = 0; column < widths_.size(); ++column)
-        ::SendMessageW(hwnd(), LVM_SETCOLUMNWIDTH, column, scaled(widths_[column], dpi));
+    setColumnWidths(hwnd(), widths_, dpi);
+}
+
+ReportList::ReportList(HWND parent, int id, const std::vector<Column>& columns) {
+    attach(createChild(
+        WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"",
+        WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER,
+        parent, id));
+    ::SendMessageW(hwnd(), LVM_SETEXTENDEDLISTVIEWSTYLE, 0,
+                   LVS_EX_FULLROWSELECT | LVS_EX_INFOTIP | LVS_EX_LABELTIP);
+    widths_ = insertColumns(hwnd(), columns);
+    subclass(hwnd(), *this);
+}
+
+bool ReportList::enabled() const {
+    return ::IsWindowEnabled(hwnd());
+}
+
+void ReportList::setEnabled(bool enabled) {
+    ::EnableWindow(hwnd(), enabled);
+}
+
+void ReportList::setRows(const std::vector<std::vector<std::string>>& rows) {
+    quiet_ = true;
+    ::SendMessageW(hwnd(), LVM_DELETEALLITEMS, 0, 0);
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        LVITEMW item{};
+        item.mask = LVIF_TEXT;
+        item.iItem = static_cast<int>(row);
+        item.pszText = const_cast<wchar_t*>(L"");
+        ::SendMessageW(hwnd(), LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+        for (std::size_t column = 0; column < rows[row].size(); ++column)
+            setCellTextOf(hwnd(), static_cast<int>(row), static_cast<int>(column),
+                          rows[row][column]);
+    }
+    quiet_ = false;
+    reported_ = -1;
+}
+
+int ReportList::rowCount() const {
+    return static_cast<int>(::SendMessageW(hwnd(), LVM_GETITEMCOUNT, 0, 0));
+}
+
+std::string ReportList::text(int row, int column) const {
+    return cellTextOf(hwnd(), row, column);
+}
+
+int ReportList::selected() const {
+    return static_cast<int>(
+        ::SendMessageW(hwnd(), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+}
+
+void ReportList::setSelected(int row) {
+    quiet_ = true;
+    LVITEMW state{};
+    state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    state.state = LVIS_SELECTED | LVIS_FOCUSED;
+    if (row < 0) {
+        state.state = 0;
+        ::SendMessageW(hwnd(), LVM_SETITEMSTATE, static_cast<WPARAM>(-1),
+                       reinterpret_cast<LPARAM>(&state));
+    } else {
+        ::SendMessageW(hwnd(), LVM_SETITEMSTATE, static_cast<WPARAM>(row),
+                       reinterpret_cast<LPARAM>(&state));
+        ::SendMessageW(hwnd(), LVM_ENSUREVISIBLE, static_cast<WPARAM>(row), FALSE);
+    }
+    quiet_ = false;
+    reported_ = selected();
+}
+
+bool ReportList::visible() const {
+    return ::GetWindowLongPtrW(hwnd(), GWL_STYLE) & WS_VISIBLE;
+}
+
+void ReportList::setVisible(bool visible) {
+    ::ShowWindow(hwnd(), visible ? SW_SHOWNA : SW_HIDE);
+}
+
+void ReportList::reportSelection() {
+    const int now = selected();
+    if (now == reported_)
+        return;
+    reported_ = now;
+    editor::raise(OnChange, now);
+}
+
+// One move of the selection comes as several item changes, the old row losing
+// it before the new one gains it: a row gained is told at once, a loss only
+// once the list is done and no row has taken its place.
+LRESULT ReportList::notify(const NMHDR& header) {
+    if (header.code == LVN_ITEMCHANGED) {
+        const auto& change = reinterpret_cast<const NMLISTVIEW&>(header);
+        if (quiet_ || !(change.uChanged & LVIF_STATE) ||
+            !((change.uNewState ^ change.uOldState) & LVIS_SELECTED))
+            return 0;
+        if (change.uNewState & LVIS_SELECTED)
+            reportSelection();
+        else
+            ::PostMessageW(hwnd(), kSelectionLost, 0, 0);
+    } else if (header.code == NM_DBLCLK) {
+        if (reinterpret_cast<const NMITEMACTIVATE&>(header).iItem >= 0)
+            editor::raise(OnDblClick);
+    }
+    return 0;
+}
+
+void ReportList::place(const Place& place, UINT dpi) {
+    Control::place(place, dpi);
+    setColumnWidths(hwnd(), widths_, dpi);
+}
+
+LRESULT ReportList::handleMessage(const Message& message) {
+    if (message.id == kSelectionLost) {
+        reportSelection();
+        return 0;
+    }
+    if (isHeaderResize(message))
+        return TRUE;
+    return message.passOn();
 }
 
 }  // namespace win32

@@ -147,9 +147,30 @@ Label::Label(HWND parent, int id, const std::string& text) {
 }
 
 void Label::place(const Place& place, UINT dpi) {
+    place_ = place;
+    dpi_ = dpi;
     RECT rect = scaled(place, dpi);
     rect.right = std::max<LONG>(rect.right, rect.left + textWidth(hwnd()));
     moveTo(hwnd(), rect);
+}
+
+std::string Label::text() const {
+    return windowText(hwnd());
+}
+
+// A new text may want more room than the old one.
+void Label::setText(const std::string& text) {
+    ::SetWindowTextW(hwnd(), widen(text).c_str());
+    if (dpi_)
+        place(place_, dpi_);
+}
+
+bool Label::visible() const {
+    return ::GetWindowLongPtrW(hwnd(), GWL_STYLE) & WS_VISIBLE;
+}
+
+void Label::setVisible(bool visible) {
+    ::ShowWindow(hwnd(), visible ? SW_SHOWNA : SW_HIDE);
 }
 
 ListBox::ListBox(HWND parent, int id, const std::vector<std::string>& lines, int itemHeight)

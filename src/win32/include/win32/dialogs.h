@@ -1,5 +1,8 @@
-// The dialogs as the system has them: its file-open dialog for OpenDialog1 and
-// its message box with the stop icon for an exception that left a handler.
+// The dialogs as the system has them: its file-open dialog for OpenDialog1,
+// its message box with the stop icon for an exception that left a handler,
+// with the question icon for a question and the information icon for a notice.
+// Each box is owned by the window of `owner` that is in front: the dialog
+// open over it, or the window itself.
 #pragma once
 
 #include <windows.h>
@@ -15,5 +18,8 @@ namespace win32 {
 std::optional<std::string> chooseFile(HWND owner);
 
 void showErrorBox(HWND owner, const std::string& caption, const std::string& text);
+// "Yes" (true) or "No", "No" the default, so that Enter alone changes nothing.
+bool askQuestion(HWND owner, const std::string& caption, const std::string& text);
+void showNotice(HWND owner, const std::string& caption, const std::string& text);
 
 }  // namespace win32

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "editor/controls.h"
+#include "editor/dialog_controls.h"
 #include "win32/control.h"
 
 namespace win32 {
@@ -43,6 +44,35 @@ class ListView final : public editor::TListView, public Control {
 
     std::vector<int> widths_;
     std::vector<std::optional<std::string>> values_;
+};
+
+// A report list whose rows the program fills, a text in each column: one row
+// selected at a time across the whole row, the selection kept in sight
+// without the focus, no editing in place, headers that do not react. Only the
+// user's selections are reported; the program's own go by unheard.
+class ReportList final : public editor::TReportList, public Control {
+  public:
+    ReportList(HWND parent, int id, const std::vector<Column>& columns);
+    bool enabled() const override;
+    void setEnabled(bool enabled) override;
+    void setRows(const std::vector<std::vector<std::string>>& rows) override;
+    int rowCount() const override;
+    std::string text(int row, int column) const override;
+    int selected() const override;
+    void setSelected(int row) override;
+    bool visible() const override;
+    void setVisible(bool visible) override;
+
+    LRESULT notify(const NMHDR& header) override;
+    void place(const Place& place, UINT dpi) override;
+    LRESULT handleMessage(const Message& message) override;
+
+  private:
+    void reportSelection();
+
+    std::vector<int> widths_;
+    int reported_ = -1;  // the selection the behaviour last heard of
+    bool quiet_ = false;
 };
 
 }  // namespace win32

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "editor/controls.h"
+#include "editor/dialog_controls.h"
 #include "win32/control.h"
 
 namespace win32 {
@@ -47,10 +48,18 @@ class ComboBox final : public editor::TComboBox, public Control {
 
 // Plain text that never takes a mnemonic, as wide as its text where that is
 // wider than its place.
-class Label final : public Control {
+class Label final : public editor::TLabel, public Control {
   public:
     Label(HWND parent, int id, const std::string& text);
     void place(const Place& place, UINT dpi) override;
+    std::string text() const override;
+    void setText(const std::string& text) override;
+    bool visible() const override;
+    void setVisible(bool visible) override;
+
+  private:
+    Place place_{};
+    UINT dpi_ = 0;  // 0 until placed
 };
 
 // Lines that the user can only scroll through and select; a line is never lower

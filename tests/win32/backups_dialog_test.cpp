@@ -1,0 +1,323 @@
+// The Win32 "Backups" dialog as a user meets it beyond the behaviour tables:
+// its frame, font and places at every DPI, the keyboard alone, and the
+// system's own question and notice boxes over it in its modal loop.
+#include <windows.h>
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "editor/backups_description.h"
+#include "form1_fixture.h"
+#include "user_input.h"
+#include "win32/backups_dialog.h"
+#include "win32/form1_window.h"
+#include "win32/list_view.h"
+#include "win32/simple_controls.h"
+#include "win32/text.h"
+
+namespace win32test {
+namespace {
+
+using win32::BackupsDialog;
+
+struct Shown {
+    editor::MessageKind kind;
+    std::string text;
+};
+
+class BackupsDialogTest : public Form1Test {
+  protected:
+    // Two saves of "hero.chr" as the behaviour lists them; a file whose
+    // backups folder does not exist yet.
+    editor::BackupsSession session() {
+        editor::BackupsSession made;
+        made.path = folder_.file("hero-" + folder_.path().filename().string() + ".chr");
+        made.history.rows = {
+            {"b2", "2026-12-17 14:02:31", "Gold 5000 \u2192 20, 3 skills", false, true},
+            {"b1", "2026-12-17 13:58:02", "Level 12 \u2192 11, Gold 5000 \u2192 20, 3 skills",
+             false, true},
+        };
+        made.boxCaption = "duskmarrow-editor";
+        made.messageBox = [this](editor::MessageKind kind, const std::string&,
+                                 const std::string& text) {
+            shown_.push_back({kind, text});
+            return false;
+        };
+        made.showFolder = [this](const std::string& folder, const std::string&) {
+            folders_.push_back(folder);
+        };
+        return made;
+    }
+
+    int idOf(const BackupsDialog& dialog, const char* name) const {
+        return ::GetDlgCtrlID(dialog.control(name));
+    }
+
+    std::vector<Shown> shown_;
+    std::vector<std::string> folders_;
+};
+
+LOGFONTW fontOf(HWND hwnd) {
+    LOGFONTW font{};
+    ::GetObjectW(reinterpret_cast<HFONT>(::SendMessageW(hwnd, WM_GETFONT, 0, 0)), sizeof font,
+                 &font);
+    return font;
+}
+
+RECT placeIn(HWND control) {
+    RECT rect;
+    ::GetWindowRect(control, &rect);
+    ::MapWindowPoints(nullptr, ::GetParent(control), reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+// The system menu's commands of moving, sizing and closing (wine adds one of its own).
+std::vector<UINT> systemMenuCommands(HWND window) {
+    std::vector<UINT> commands;
+    HMENU menu = ::GetSystemMenu(window, FALSE);
+    for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
+        const UINT id = ::GetMenuItemID(menu, i);
+        for (UINT command : {SC_RESTORE, SC_MOVE, SC_SIZE, SC_MINIMIZE, SC_MAXIMIZE, SC_CLOSE}) {
+            if (id == command)
+                commands.push_back(id);
+        }
+    }
+    return commands;
+}
+
+// Every control at its place of the description scaled to `dpi`, a label at
+// least as wide as its place (it grows to its text), in the window's font.
+void expectScaledTo(const BackupsDialog& dialog, UINT dpi) {
+    const editor::FormDescription& form = editor::backupsFormDescription();
+    RECT client;
+    ::GetClientRect(dialog.hwnd(), &client);
+    EXPECT_EQ(client.right, ::MulDiv(form.clientWidth, dpi, 96)) << dpi;
+    EXPECT_EQ(client.bottom, ::MulDiv(form.clientHeight, dpi, 96)) << dpi;
+    for (const editor::ControlDescription& c : form.controls) {
+        SCOPED_TRACE(c.name);
+        const RECT rect = placeIn(dialog.control(c.name));
+        EXPECT_EQ(rect.left, ::MulDiv(c.place.left, dpi, 96)) << dpi;
+        EXPECT_EQ(rect.top, ::MulDiv(c.place.top, dpi, 96)) << dpi;
+        if (c.kind == editor::ControlKind::Label)
+            EXPECT_GE(rect.right - rect.left, ::MulDiv(c.place.width, dpi, 96)) << dpi;
+        else
+            EXPECT_EQ(rect.right - rect.left, ::MulDiv(c.place.width, dpi, 96)) << dpi;
+        EXPECT_EQ(rect.bottom - rect.top, ::MulDiv(c.place.height, dpi, 96)) << dpi;
+        EXPECT_EQ(fontOf(dialog.control(c.name)).lfHeight, -::MulDiv(11, dpi, 96)) << dpi;
+    }
+    HWND list = dialog.control("BackupList");
+    for (std::size_t column = 0; column < form.control("BackupList").columns.size(); ++column) {
+        const int width = form.control("BackupList").columns[column].width;
+        EXPECT_EQ(::SendMessageW(list, LVM_GETCOLUMNWIDTH, column, 0), ::MulDiv(width, dpi, 96))
+            << dpi;
+    }
+}
+
+TEST_F(BackupsDialogTest, IsAFixedModalFrameOverTheWindowInItsFontAtEveryDpi) {
+    {
+        BackupsDialog dialog(this->dialog(), session());
+        pump();
+        EXPECT_EQ(::GetWindow(dialog.hwnd(), GW_OWNER), this->dialog());
+        EXPECT_FALSE(::IsWindowEnabled(this->dialog()));
+        EXPECT_EQ(::GetActiveWindow(), dialog.hwnd());
+        EXPECT_EQ(win32::windowText(dialog.hwnd()),
+                  "Backups of hero-" + folder_.path().filename().string() + ".chr");
+        const auto style = ::GetWindowLongPtrW(dialog.hwnd(), GWL_STYLE);
+        EXPECT_FALSE(style & (WS_THICKFRAME | WS_MAXIMIZEBOX | WS_MINIMIZEBOX));
+        EXPECT_EQ(systemMenuCommands(dialog.hwnd()), (std::vector<UINT>{SC_MOVE, SC_CLOSE}));
+        const LOGFONTW mainFont = fontOf(at("Button2"));
+        const LOGFONTW font = fontOf(dialog.control("CloseButton"));
+        EXPECT_EQ(std::wstring(font.lfFaceName), std::wstring(mainFont.lfFaceName));
+        EXPECT_EQ(font.lfHeight, mainFont.lfHeight);
+        EXPECT_TRUE(::SendMessageW(dialog.control("RestoreButton"), WM_GETDLGCODE, 0, 0) &
+                    DLGC_DEFPUSHBUTTON);
+        // Centred over the window.
+        RECT owner, frame;
+        ::GetWindowRect(this->dialog(), &owner);
+        ::GetWindowRect(dialog.hwnd(), &frame);
+        EXPECT_NEAR(frame.left + frame.right, owner.left + owner.right, 1);
+        EXPECT_NEAR(frame.top + frame.bottom, owner.top + owner.bottom, 1);
+
+        expectScaledTo(dialog, window_.dpi());
+        for (UINT dpi : {144u, 192u}) {
+            RECT suggested;
+            ::GetWindowRect(dialog.hwnd(), &suggested);
+            ::SendMessageW(dialog.hwnd(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
+                           reinterpret_cast<LPARAM>(&suggested));
+            pump();
+            expectScaledTo(dialog, dpi);
+        }
+    }
+    pump();
+    EXPECT_TRUE(::IsWindowEnabled(dialog()));
+    EXPECT_EQ(::GetActiveWindow(), dialog());
+}
+
+TEST_F(BackupsDialogTest, TheKeyboardAloneTakesARowAsksWithEnterStepsWithTabAndClosesWithEscape) {
+    BackupsDialog dialog(this->dialog(), session());
+    HWND box = dialog.hwnd();
+    pump();
+    ASSERT_EQ(::GetFocus(), dialog.control("BackupList"));
+    EXPECT_FALSE(::IsWindowEnabled(dialog.control("RestoreButton")));
+    // Enter before a row is taken restores nothing.
+    pressKey(box, VK_RETURN);
+    EXPECT_TRUE(shown_.empty());
+
+    pressKey(box, VK_DOWN);
+    EXPECT_EQ(dialog.list().selected(), 0);
+    EXPECT_TRUE(::IsWindowEnabled(dialog.control("RestoreButton")));
+    pressKey(box, VK_RETURN);
+    ASSERT_EQ(shown_.size(), 1u);
+    EXPECT_EQ(shown_[0].kind, editor::MessageKind::Question);
+    EXPECT_NE(shown_[0].text.find("2026-12-17 14:02:31"), std::string::npos);
+    EXPECT_TRUE(dialog.isOpen());  // "No"
+
+    const char* order[] = {"BackupList", "RestoreButton", "ShowFolderButton", "CloseButton",
+                           "BackupList"};
+    for (std::size_t i = 1; i < std::size(order); ++i) {
+        pressKey(box, VK_TAB);
+        EXPECT_EQ(::GetFocus(), dialog.control(order[i])) << "after " << order[i - 1];
+    }
+    pressKey(box, VK_TAB, true);
+    EXPECT_EQ(::GetFocus(), dialog.control("CloseButton"));
+    // Enter on a button presses that button, not the default one.
+    pressKey(box, VK_TAB, true);
+    ASSERT_EQ(::GetFocus(), dialog.control("ShowFolderButton"));
+    pressKey(box, VK_RETURN);
+    ASSERT_EQ(shown_.size(), 2u);
+    EXPECT_EQ(shown_[1].kind, editor::MessageKind::Notice);
+    EXPECT_EQ(shown_[1].text, editor::kNoBackupFolderYet);
+
+    pressKey(box, VK_ESCAPE);
+    EXPECT_FALSE(dialog.isOpen());
+    EXPECT_FALSE(::IsWindowVisible(box));
+    EXPECT_TRUE(::IsWindowEnabled(this->dialog()));
+    EXPECT_EQ(shown_.size(), 2u);
+}
+
+template <class Found>
+HWND waitFor(Found found) {
+    for (int tries = 0; tries < 400; ++tries) {
+        if (HWND window = found())
+            return window;
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    return nullptr;
+}
+
+// A key as the keyboard sends it to the control that has the focus in
+// `window` (of the thread `thread`), from another thread, once a control of it has the focus.
+void postKey(DWORD thread, HWND window, WPARAM key) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    waitFor([&]() -> HWND {
+        ::GetGUIThreadInfo(thread, &info);
+        return info.hwndFocus && ::GetAncestor(info.hwndFocus, GA_ROOT) == window ? window
+                                                                                  : nullptr;
+    });
+    const UINT scan = ::MapVirtualKeyW(static_cast<UINT>(key), MAPVK_VK_TO_VSC);
+    ::PostMessageW(info.hwndFocus, WM_KEYDOWN, key, 1 | (scan << 16));
+    ::PostMessageW(info.hwndFocus, WM_KEYUP, key, 1 | (scan << 16) | (3u << 30));
+}
+
+// The system's box that `owner` shows, once it is there.
+HWND waitForBox(HWND owner) {
+    return waitFor([owner]() -> HWND {
+        HWND found = nullptr;
+        while ((found = ::FindWindowExW(nullptr, found, L"#32770", nullptr))) {
+            if (::GetWindow(found, GW_OWNER) == owner && ::IsWindowVisible(found))
+                return found;
+        }
+        return nullptr;
+    });
+}
+
+struct SeenBox {
+    std::wstring caption;
+    std::wstring text;
+    std::vector<int> buttons;  // their ids, the system's IDYES and the like
+    int defaultButton = 0;
+    bool icon = false;  // the icon asked for
+};
+
+SeenBox seeBox(HWND box, LPCWSTR icon) {
+    SeenBox seen;
+    wchar_t text[512] = {};
+    ::GetWindowTextW(box, text, 512);
+    seen.caption = text;
+    ::GetDlgItemTextW(box, 0xFFFF, text, 512);
+    seen.text = text;
+    for (int id : {IDOK, IDCANCEL, IDYES, IDNO}) {
+        HWND button = ::GetDlgItem(box, id);
+        if (!button || !::IsWindowVisible(button))
+            continue;
+        seen.buttons.push_back(id);
+        if (::SendMessageW(button, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON)
+            seen.defaultButton = id;
+    }
+    // The icon's field: 0x14 on Windows, stc1 under wine; the system's icons are shared.
+    for (int field : {0x14, 0x440}) {
+        const auto shown = ::SendDlgItemMessageW(box, field, STM_GETICON, 0, 0);
+        seen.icon =
+            seen.icon || (shown && reinterpret_cast<HICON>(shown) == ::LoadIconW(nullptr, icon));
+    }
+    return seen;
+}
+
+// The dialog's own loop, the real boxes over it, driven from another thread
+// with the keys a user presses while the window's thread waits in the loops.
+TEST_F(BackupsDialogTest, TheRealQuestionAndNoticeBoxesAskOverTheDialogInItsModalLoop) {
+    editor::BackupsSession real = session();
+    real.messageBox = win32::messageBoxOf(dialog());
+    const DWORD thread = ::GetCurrentThreadId();
+    SeenBox question, notice;
+    bool closed = false;
+    std::thread user([&] {
+        HWND backups = waitFor([] {
+            HWND found = ::FindWindowW(win32::kBackupsFormClass, nullptr);
+            return found && ::IsWindowVisible(found) ? found : nullptr;
+        });
+        if (!backups)
+            return;
+        postKey(thread, backups, VK_DOWN);
+        postKey(thread, backups, VK_RETURN);
+        if (HWND box = waitForBox(backups)) {
+            question = seeBox(box, IDI_QUESTION);
+            postKey(thread, box, VK_RETURN);  // "No", the default
+        }
+        postKey(thread, backups, VK_TAB);
+        postKey(thread, backups, VK_TAB);
+        postKey(thread, backups, VK_RETURN);  // "Show Folder": no backup was made yet
+        if (HWND box = waitForBox(backups)) {
+            notice = seeBox(box, IDI_INFORMATION);
+            postKey(thread, box, VK_RETURN);
+        }
+        postKey(thread, backups, VK_ESCAPE);
+        closed = true;
+    });
+    win32::showBackupsDialog(dialog(), std::move(real));
+    user.join();
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(::IsWindowEnabled(dialog()));
+    EXPECT_EQ(::FindWindowW(win32::kBackupsFormClass, nullptr), nullptr);
+
+    EXPECT_EQ(question.caption, L"duskmarrow-editor");
+    EXPECT_EQ(question.text,
+              L"Put back the character as it was saved at 2026-12-17 14:02:31? The "
+              L"character as it is now is kept as a backup, so this can be undone.");
+    EXPECT_EQ(question.buttons, (std::vector<int>{IDYES, IDNO}));
+    EXPECT_EQ(question.defaultButton, IDNO);
+    EXPECT_TRUE(question.icon);
+    EXPECT_EQ(notice.caption, L"duskmarrow-editor");
+    EXPECT_EQ(notice.text, win32::widen(editor::kNoBackupFolderYet));
+    EXPECT_EQ(notice.buttons, (std::vector<int>{IDOK}));
+    EXPECT_TRUE(notice.icon);
+}
+
+}  // namespace
+}  // namespace win32test
