@@ -166,6 +166,7 @@ class Win32Driver final : public FormDriver {
 
     int beeps() override { return beeps_; }
     editor::TForm1& behaviour() override { return window_.form(); }
+    win32::Form1Window& form() { return window_; }
 
   private:
     HWND at(std::string_view id) const { return window_.control(id); }
@@ -220,6 +221,10 @@ class Win32Driver final : public FormDriver {
 
 std::unique_ptr<FormDriver> makeFormDriver() {
     return std::make_unique<Win32Driver>();
+}
+
+win32::Form1Window& win32FormOf(FormDriver& driver) {
+    return dynamic_cast<Win32Driver&>(driver).form();
 }
 
 }  // namespace tables

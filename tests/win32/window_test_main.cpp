@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "scratch_data_home.h"
 #include "win32/dpi.h"
 
 namespace {
@@ -68,5 +69,8 @@ int main(int argc, char** argv) {
                                   ICC_STANDARD_CLASSES | ICC_TAB_CLASSES | ICC_LISTVIEW_CLASSES};
     ::InitCommonControlsEx(&controls);
     ::testing::UnitTest::GetInstance()->listeners().Append(new TimeLimit);
+    // Every save makes a backup in the data folder: never in the prefix's own,
+    // where the backups of an earlier test's file of the same name would stay.
+    const testsupport::ScratchDataHome dataHome;
     return RUN_ALL_TESTS();
 }
