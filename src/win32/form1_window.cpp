@@ -7,6 +7,7 @@
 
 #include "editor/error_box.h"
 #include "editor/form_description.h"
+#include "win32/backups_menu.h"
 #include "win32/control.h"
 #include "win32/dialogs.h"
 #include "win32/dpi.h"
@@ -44,6 +45,8 @@ Form1Window::Form1Window(const std::string& programPath)
     applyFonts();
     layOut();
     sizeWindow(true);
+    menu_ = std::make_unique<BackupsMenu>(hwnd_);
+    menu_->routeKeyboardMenus();
 
     editor::FormControls controls{*this,
                                   controls_->control<PageControl>("PageControl1"),
@@ -65,6 +68,7 @@ Form1Window::Form1Window(const std::string& programPath)
         showErrorBox(hwnd_, caption, text);
     });
     form_->setFileChooser([this] { return chooseFile(hwnd_); });
+    form_->setContextMenu(menu_->items());
 }
 
 Form1Window::~Form1Window() {
@@ -164,6 +168,12 @@ LRESULT Form1Window::handleMessage(const Message& message) {
         case WM_ACTIVATE:
             activated(LOWORD(message.wParam) != WA_INACTIVE);
             return 0;
+        case WM_CONTEXTMENU:
+            return menu_ && menu_->contextMenu(message.wParam, message.lParam) ? 0
+                                                                               : message.passOn();
+        case kMenuKeyReleased:
+            menu_->menuKeyReleased(message.wParam);
+            return 0;
         case WM_SYSCOMMAND:
             return onSysCommand(message);
         case WM_GETMINMAXINFO:
@@ -184,8 +194,11 @@ LRESULT Form1Window::handleMessage(const Message& message) {
     }
 }
 
-// The system menu offers neither; a request from elsewhere is refused too.
+// The system menu offers none of the four; a request from elsewhere is
+// refused too. The backups' items run their handlers.
 LRESULT Form1Window::onSysCommand(const Message& message) {
+    if (menu_ && menu_->sysCommand(message.wParam))
+        return 0;
     switch (message.wParam & 0xFFF0) {
         case SC_MAXIMIZE:
         case SC_MINIMIZE:

@@ -11,7 +11,10 @@
 
 #include "character_file_builder.h"
 #include "form1_fixture.h"
+#include "menu_user.h"
+#include "scratch_data_home.h"
 #include "user_input.h"
+#include "win32/backups_menu.h"
 #include "win32/spin_edit.h"
 
 namespace win32test {
@@ -85,6 +88,31 @@ TEST_F(KeyboardTest, TheKeyboardAloneOpensAFileAndEditsAValue) {
     press(dialog(), VK_SPACE);
     EXPECT_EQ(cell("ListView1", 2, 1), "7");
     EXPECT_TRUE(enabled("Update1"));
+}
+
+// The name's edit has a menu of its own for the mouse; the keyboard's menu is
+// the window's there too.
+TEST_F(KeyboardTest, TheMenuKeyAndShiftF10OpenTheWindowsMenuEvenInTheNamesEdit) {
+    const testsupport::ScratchDataHome dataHome;
+    std::vector<std::string> dialogs;
+    window_.form().setBackupsDialog(
+        [&](editor::BackupsSession session) { dialogs.push_back(session.path); });
+    const std::string file =
+        testsupport::CharacterFileBuilder().name("Keys").writeTo(folder_.file("keys.chr"));
+    openThroughDialog(file);
+    ::SetFocus(at("Edit2"));
+    for (bool menuKey : {true, false}) {
+        SCOPED_TRACE(menuKey ? "the menu key" : "Shift+F10");
+        MenuUser user("Backups...", MenuUser::Keys::Typed);
+        if (menuKey)
+            press(dialog(), VK_APPS);
+        else
+            pressShifted(dialog(), VK_F10);
+        ASSERT_TRUE(user.seen());
+        EXPECT_EQ(user.menu().menu, window_.backupsMenu().popupMenu());
+        pump();
+    }
+    EXPECT_EQ(dialogs, std::vector<std::string>(2, file));
 }
 
 }  // namespace

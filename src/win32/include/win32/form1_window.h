@@ -19,6 +19,7 @@
 
 namespace win32 {
 
+class BackupsMenu;
 class BuiltForm;
 class ListView;
 class SpinEdit;
@@ -53,6 +54,8 @@ class Form1Window final : public editor::TWindow, public MessageHandler {
     void close() override;
     // Tab, Shift+Tab and the dialog manager's other keys for a message of the loop.
     bool isDialogMessage(MSG& message);
+    // The context menu, whose items stand in the system menu too.
+    const BackupsMenu& backupsMenu() const { return *menu_; }
     // Called once the window is gone (the program's loop ends then).
     void setOnDestroyed(std::function<void()> destroyed) { onDestroyed_ = std::move(destroyed); }
 
@@ -82,6 +85,7 @@ class Form1Window final : public editor::TWindow, public MessageHandler {
     std::function<void()> onDestroyed_;
 
     std::unique_ptr<BuiltForm> controls_;   // made from the form's description
+    std::unique_ptr<BackupsMenu> menu_;     // PopupMenu1 and the system menu's items
     std::unique_ptr<editor::TForm1> form_;  // last: it goes first
 };
 
