@@ -7,10 +7,12 @@
 
 #include "editor/error_box.h"
 #include "editor/form_description.h"
+#include "win32/backups_dialog.h"
 #include "win32/backups_menu.h"
 #include "win32/control.h"
 #include "win32/dialogs.h"
 #include "win32/dpi.h"
+#include "win32/folder_view.h"
 #include "win32/form_builder.h"
 #include "win32/handles.h"
 #include "win32/list_view.h"
@@ -69,6 +71,10 @@ Form1Window::Form1Window(const std::string& programPath)
     });
     form_->setFileChooser([this] { return chooseFile(hwnd_); });
     form_->setContextMenu(menu_->items());
+    form_->setMessageBox(messageBoxOf(hwnd_));
+    form_->setFolderShower(showFolder);
+    form_->setBackupsDialog(
+        [this](editor::BackupsSession session) { showBackupsDialog(hwnd_, std::move(session)); });
 }
 
 Form1Window::~Form1Window() {

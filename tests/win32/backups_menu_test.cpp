@@ -55,21 +55,6 @@ class BackupsMenuTest : public Form1Test {
 
     HMENU systemMenu() const { return ::GetSystemMenu(dialog(), FALSE); }
 
-    // A right click at `point` of `control`'s client area, sent to the window
-    // the mouse is over there, as the system sends it.
-    HWND rightClick(HWND control, POINT point) {
-        ::ClientToScreen(control, &point);
-        ::SetCursorPos(point.x, point.y);
-        HWND target = ::WindowFromPoint(point);
-        POINT inTarget = point;
-        ::ScreenToClient(target, &inTarget);
-        const LPARAM at = MAKELPARAM(inTarget.x, inTarget.y);
-        ::PostMessageW(target, WM_RBUTTONDOWN, MK_RBUTTON, at);
-        ::PostMessageW(target, WM_RBUTTONUP, 0, at);
-        pump();
-        return target;
-    }
-
     // A key pressed and let go while the menu it opens comes up: the key's
     // release reaches the menu, as a person's quick press does. F10 is a
     // system key.
@@ -133,7 +118,7 @@ TEST_F(BackupsMenuTest, ARightClickWhereNoControlTakesItOpensTheMenuAtTheMouse) 
         const POINT point{win32::scaled(c.point.x, window_.dpi()),
                           win32::scaled(c.point.y, window_.dpi())};
         MenuUser user;
-        const HWND receiver = rightClick(control, point);
+        const HWND receiver = rightClickAt(control, point);
         ASSERT_TRUE(user.seen());
         EXPECT_EQ(receiver, std::string(c.receiver) == "Form1" ? dialog() : at(c.receiver));
         EXPECT_EQ(user.menu().menu, window_.backupsMenu().popupMenu());
@@ -149,14 +134,14 @@ TEST_F(BackupsMenuTest, ARightClickWhereNoControlTakesItOpensTheMenuAtTheMouse) 
 TEST_F(BackupsMenuTest, ARightClickInTheNamesEditOpensTheEditsOwnMenu) {
     clickTab(at("PageControl1"), 1);
     MenuUser user;
-    rightClick(at("Edit2"), {5, 5});
+    rightClickAt(at("Edit2"), {5, 5});
     ASSERT_TRUE(user.seen());
     EXPECT_NE(user.menu().menu, window_.backupsMenu().popupMenu());
 }
 
 TEST_F(BackupsMenuTest, BeforeAFileIsOpenBothItemsAreThereAndGreyedInBothMenus) {
     MenuUser user;
-    rightClick(at("TabSheet1"), {300, 120});
+    rightClickAt(at("TabSheet1"), {300, 120});
     ASSERT_TRUE(user.seen());
     const std::vector<ShownItem>& items = user.menu().items;
     ASSERT_EQ(items.size(), 2u);
@@ -178,7 +163,7 @@ TEST_F(BackupsMenuTest, OnceAFileIsOpenTheItemsAreEnabledAndRunTheirHandlers) {
     }
     {
         MenuUser user(kBackups);
-        rightClick(at("TabSheet2"), {20, 40});
+        rightClickAt(at("TabSheet2"), {20, 40});
         ASSERT_TRUE(user.seen());
         for (const ShownItem& item : user.menu().items) EXPECT_FALSE(item.grayed) << item.text;
     }
@@ -187,7 +172,7 @@ TEST_F(BackupsMenuTest, OnceAFileIsOpenTheItemsAreEnabledAndRunTheirHandlers) {
     EXPECT_EQ(dialogs_[0], file_);
     {
         MenuUser user(kShowFolder);
-        rightClick(at("TabSheet2"), {20, 40});
+        rightClickAt(at("TabSheet2"), {20, 40});
         ASSERT_TRUE(user.seen());
     }
     pump();

@@ -7,13 +7,18 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
 #include <vector>
 
 #include "character_file_builder.h"
+#include "charfile/character_file.h"
 #include "form1_fixture.h"
 #include "menu_user.h"
 #include "scratch_data_home.h"
+#include "temp_dir.h"
 #include "user_input.h"
+#include "win32/backups_dialog.h"
 #include "win32/backups_menu.h"
 #include "win32/spin_edit.h"
 
@@ -34,6 +39,31 @@ void sendKeys(HWND dialog, const std::vector<std::pair<WORD, bool>>& keys) {
     }
     ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
     pump(dialog, std::chrono::milliseconds(100));
+}
+
+template <class Done>
+bool waitFor(Done done) {
+    for (int tries = 0; tries < 200; ++tries) {
+        if (done())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    return false;
+}
+
+// The foreground window once it is a visible window of `windowClass`, owned by `owner`.
+HWND waitForForeground(const wchar_t* windowClass, HWND owner) {
+    HWND found = nullptr;
+    waitFor([&] {
+        HWND front = ::GetForegroundWindow();
+        wchar_t name[64] = {};
+        ::GetClassNameW(front, name, 64);
+        if (std::wstring_view(name) != windowClass || ::GetWindow(front, GW_OWNER) != owner)
+            return false;
+        found = front;
+        return true;
+    });
+    return found;
 }
 
 void press(HWND dialog, WORD key) {
@@ -113,6 +143,46 @@ TEST_F(KeyboardTest, TheMenuKeyAndShiftF10OpenTheWindowsMenuEvenInTheNamesEdit) 
         pump();
     }
     EXPECT_EQ(dialogs, std::vector<std::string>(2, file));
+}
+
+// The menu key, Down and Return in the menu; Down to the newest backup and
+// Enter for Restore in the dialog; Y for "Yes" in the real question box.
+TEST_F(KeyboardTest, TheKeyboardAloneGoesFromTheMenuKeyToARestoredFile) {
+    const std::string file =
+        testsupport::CharacterFileBuilder().strength(30).writeTo(folder_.file("restored.chr"));
+    auto image = charfile::ReadCharacter(file);
+    image.AttributeBlock[0] = 31;
+    charfile::SaveCharacter(file, image);
+    const std::vector<std::uint8_t> backup =
+        testsupport::CharacterFileBuilder().strength(30).bytes();
+    openThroughDialog(file);
+    ASSERT_TRUE(errors_.empty()) << errors_.front().text;
+    ::SetFocus(at("Edit2"));
+
+    bool asked = false;
+    std::thread user([&] {
+        HWND backups = waitForForeground(win32::kBackupsFormClass, dialog());
+        if (!backups)
+            return;
+        typeKey(VK_DOWN);
+        HWND restore = ::FindWindowExW(backups, nullptr, WC_BUTTONW, L"Restore");
+        if (!waitFor([&] { return restore && ::IsWindowEnabled(restore); }))
+            return;
+        typeKey(VK_RETURN);
+        if (!waitForForeground(L"#32770", backups))
+            return;
+        asked = true;
+        typeKey('Y');
+    });
+    MenuUser menu("Backups...", MenuUser::Keys::Typed);
+    press(dialog(), VK_APPS);  // back once the dialog has closed
+    user.join();
+    ASSERT_TRUE(menu.seen());
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(::FindWindowW(win32::kBackupsFormClass, nullptr), nullptr);
+    EXPECT_EQ(testsupport::readFileBytes(file), backup);
+    EXPECT_EQ(cell("ListView1", 2, 1), "30");
+    EXPECT_TRUE(errors_.empty());
 }
 
 }  // namespace

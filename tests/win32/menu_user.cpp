@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "user_input.h"
 #include "win32/text.h"
 
 namespace win32test {
@@ -79,14 +80,7 @@ void MenuUser::press(HWND menuWindow, WORD key) const {
         ::PostMessageW(menuWindow, WM_KEYUP, key, 1 | (3u << 30));
         return;
     }
-    INPUT inputs[2] = {};
-    for (INPUT& input : inputs) {
-        input.type = INPUT_KEYBOARD;
-        input.ki.wVk = key;
-        input.ki.wScan = static_cast<WORD>(::MapVirtualKeyW(key, MAPVK_VK_TO_VSC));
-    }
-    inputs[1].ki.dwFlags = KEYEVENTF_KEYUP;
-    ::SendInput(2, inputs, sizeof(INPUT));
+    typeKey(key);
 }
 
 void MenuUser::run() {
@@ -129,7 +123,7 @@ void MenuUser::run() {
     const bool found = wanted >= 0 && lit() == wanted;
     press(window, static_cast<WORD>(found ? VK_RETURN : VK_ESCAPE));
     // Escape may leave the keyboard's menu mode behind it: once more.
-    if (!waitFor([&] { return shownMenuWindow() == nullptr; }, std::chrono::milliseconds(2000)))
+    if (!waitFor([&] { return shownMenuWindow() == nullptr; }, std::chrono::milliseconds(1000)))
         press(window, VK_ESCAPE);
     waitFor([&] { return shownMenuWindow() == nullptr; });
 }

@@ -58,6 +58,17 @@ void clickAt(HWND hwnd, POINT point) {
     pump(::GetAncestor(hwnd, GA_ROOT));
 }
 
+HWND rightClickAt(HWND hwnd, POINT point) {
+    ::ClientToScreen(hwnd, &point);
+    ::SetCursorPos(point.x, point.y);
+    HWND target = ::WindowFromPoint(point);
+    ::ScreenToClient(target, &point);
+    ::PostMessageW(target, WM_RBUTTONDOWN, MK_RBUTTON, pointParam(point));
+    ::PostMessageW(target, WM_RBUTTONUP, 0, pointParam(point));
+    pump(::GetAncestor(hwnd, GA_ROOT));
+    return target;
+}
+
 void clickCentre(HWND hwnd) {
     RECT client;
     ::GetClientRect(hwnd, &client);
@@ -109,6 +120,17 @@ void pressKey(HWND dialog, WPARAM key, bool shift) {
     pump(dialog);
     if (shift)
         setShift(false);
+}
+
+void typeKey(WORD key) {
+    INPUT inputs[2] = {};
+    for (INPUT& input : inputs) {
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = key;
+        input.ki.wScan = static_cast<WORD>(::MapVirtualKeyW(key, MAPVK_VK_TO_VSC));
+    }
+    inputs[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    ::SendInput(2, inputs, sizeof(INPUT));
 }
 
 void typeText(HWND dialog, const std::wstring& text) {

@@ -23,6 +23,10 @@ bool pumpUntil(HWND dialog, const std::function<bool()>& done,
 // the button-down, which ends at the button-up.
 void clickAt(HWND hwnd, POINT point);
 void clickCentre(HWND hwnd);
+// A right click at a point of a window's client area, sent to the window the
+// mouse is over there (a label lets it through to its parent), the mouse
+// moved there first as a person's is; returns that window.
+HWND rightClickAt(HWND hwnd, POINT point);
 void clickRow(HWND list, int row);
 void clickTab(HWND tabs, int index);
 // Opens the drop-down list as a click on it does and clicks the item.
@@ -30,6 +34,9 @@ void pickItem(HWND combo, int index);
 
 // A key pressed and let go, as the keyboard sends it to the focused control.
 void pressKey(HWND dialog, WPARAM key, bool shift = false);
+// A key pressed and let go through the system's keyboard input (SendInput),
+// which goes to the foreground window: callable from any thread.
+void typeKey(WORD key);
 // Characters typed into the focused control.
 void typeText(HWND dialog, const std::wstring& text);
 

@@ -1,4 +1,5 @@
-// The backups tables against the real Win32 window under wine: the real
+// The backups tables against the real Win32 window under wine: its context
+// menu opened by a right click and its item picked with the keys, the real
 // "Backups" dialog over it, its rows clicked and its buttons pressed with the
 // messages a user's clicks produce.
 #include <windows.h>
@@ -7,10 +8,13 @@
 #include <utility>
 
 #include "backups_driver.h"
-#include "editor/dialog_controls.h"
+#include "editor/backups_description.h"
+#include "menu_user.h"
 #include "recorded_boxes.h"
 #include "user_input.h"
 #include "win32/backups_dialog.h"
+#include "win32/backups_menu.h"
+#include "win32/control.h"
 #include "win32/form1_window.h"
 #include "win32/list_view.h"
 #include "win32/simple_controls.h"
@@ -22,15 +26,13 @@ win32::Form1Window& win32FormOf(FormDriver& driver);
 
 namespace {
 
-// The context menu's items as the behaviour sees them.
-class ContextItem final : public editor::TMenuItem {
-  public:
-    bool enabled() const override { return enabled_; }
-    void setEnabled(bool enabled) override { enabled_ = enabled; }
+UINT commandOf(MenuItem item) {
+    return item == MenuItem::Backups ? win32::kBackupsCommand : win32::kShowBackupsFolderCommand;
+}
 
-  private:
-    bool enabled_ = true;
-};
+const std::string& textOf(MenuItem item) {
+    return editor::contextMenuDescription().at(item == MenuItem::Backups ? 0 : 1).text;
+}
 
 const char* buttonName(DialogButton button) {
     switch (button) {
@@ -47,7 +49,6 @@ class Win32BackupsDriver final : public BackupsDriver {
   public:
     Win32BackupsDriver() : window_(makeFormDriver()), form_(win32FormOf(*window_)) {
         editor::TForm1& behaviour = form_.form();
-        behaviour.setContextMenu({Backups1_, ShowBackupsFolder1_});
         boxes_.install(behaviour);
         // The dialog as the window shows it, modal over the window; the test's
         // own loop takes the place of the one that waits for it to close.
@@ -62,11 +63,22 @@ class Win32BackupsDriver final : public BackupsDriver {
 
     FormDriver& window() override { return *window_; }
 
-    bool enabled(MenuItem item) override { return itemOf(item).enabled(); }
+    bool enabled(MenuItem item) override {
+        const UINT state =
+            ::GetMenuState(form_.backupsMenu().popupMenu(), commandOf(item), MF_BYCOMMAND);
+        if (state == static_cast<UINT>(-1))
+            throw std::logic_error("the context menu has no item " + textOf(item));
+        return !(state & (MF_GRAYED | MF_DISABLED));
+    }
 
+    // A right click beside "Save All", where the window itself takes it; the
+    // item picked with the arrow keys and Return (a greyed one cannot be).
     void choose(MenuItem item) override {
-        if (itemOf(item).enabled())
-            editor::raise(itemOf(item).OnClick);
+        win32test::MenuUser user(textOf(item));
+        win32test::rightClickAt(form_.hwnd(),
+                                {win32::scaled(300, form_.dpi()), win32::scaled(235, form_.dpi())});
+        if (!user.seen())
+            throw std::runtime_error("the context menu did not open");
         pump();
     }
 
@@ -126,13 +138,8 @@ class Win32BackupsDriver final : public BackupsDriver {
         return *dialog_;
     }
 
-    ContextItem& itemOf(MenuItem item) {
-        return item == MenuItem::Backups ? Backups1_ : ShowBackupsFolder1_;
-    }
-
     std::unique_ptr<FormDriver> window_;
     win32::Form1Window& form_;
-    ContextItem Backups1_, ShowBackupsFolder1_;
     RecordedBoxes boxes_;
     std::unique_ptr<win32::BackupsDialog> dialog_;  // after the window: it goes first
 };
