@@ -21,6 +21,7 @@ constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
 constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
 
 constexpr WindowClass kWindowClass{kBackupsFormClass};
+constexpr wchar_t kArrow = L'\u2192';  // "Level 12 → 11"
 
 const editor::FormDescription& description() {
     return editor::backupsFormDescription();
@@ -129,9 +130,16 @@ void BackupsDialog::applyDpi(bool centre) {
         // The controls let go of the old fonts before they go.
         const FontHandle oldFont = std::move(font_);
         const FontHandle oldBold = std::move(boldFont_);
+        const FontHandle oldList = std::move(listFont_);
         font_ = createWindowFont(dpi_, FW_NORMAL);
         boldFont_ = createWindowFont(dpi_, FW_BOLD);
         controls_->setFonts(font_.get(), boldFont_.get());
+        // Where the window's font has no glyph for the changes' arrow, the
+        // cells that show one take a font that has it; every other text keeps
+        // the window's font, and its measures.
+        if (!fontHasGlyph(font_.get(), kArrow))
+            listFont_ = createFallbackFont(dpi_, FW_NORMAL, kArrow);
+        controls_->control<ReportList>("BackupList").setFallbackFont(listFont_.get());
     }
     // The list's rows follow the font.
     controls_->layOut(dpi_);

@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include "win32/text.h"
+#include "win32/window_frame.h"
 
 namespace win32 {
 namespace {
@@ -57,6 +58,15 @@ bool isHeaderResize(const Message& message) {
     const auto code = reinterpret_cast<const NMHDR*>(message.lParam)->code;
     return code == HDN_BEGINTRACKW || code == HDN_BEGINTRACKA || code == HDN_DIVIDERDBLCLICKW ||
            code == HDN_DIVIDERDBLCLICKA;
+}
+
+// Whether `font` lacks a glyph for a character of `text`.
+bool lacksGlyph(HFONT font, const std::string& text) {
+    for (wchar_t character : widen(text)) {
+        if (character > 0x7F && !fontHasGlyph(font, character))
+            return true;
+    }
+    return false;
 }
 
 void setColumnWidths(HWND list, const std::vector<int>& widths, UINT dpi) {
@@ -247,6 +257,35 @@ void ReportList::setVisible(bool visible) {
     ::ShowWindow(hwnd(), visible ? SW_SHOWNA : SW_HIDE);
 }
 
+void ReportList::setFallbackFont(HFONT font) {
+    fallback_ = font;
+    ::InvalidateRect(hwnd(), nullptr, TRUE);
+}
+
+HFONT ReportList::cellFont(int row, int column) const {
+    const auto font = reinterpret_cast<HFONT>(::SendMessageW(hwnd(), WM_GETFONT, 0, 0));
+    return fallback_ && lacksGlyph(font, text(row, column)) ? fallback_ : font;
+}
+
+// Each cell is drawn in its own font once there is a fallback: every cell says
+// which, as a font chosen for one cell would otherwise stay for the next.
+LRESULT ReportList::customDraw(NMLVCUSTOMDRAW& draw) const {
+    if (!fallback_)
+        return CDRF_DODEFAULT;
+    switch (draw.nmcd.dwDrawStage) {
+        case CDDS_PREPAINT:
+            return CDRF_NOTIFYITEMDRAW;
+        case CDDS_ITEMPREPAINT:
+            return CDRF_NOTIFYSUBITEMDRAW;
+        case CDDS_ITEMPREPAINT | CDDS_SUBITEM:
+            ::SelectObject(draw.nmcd.hdc,
+                           cellFont(static_cast<int>(draw.nmcd.dwItemSpec), draw.iSubItem));
+            return CDRF_NEWFONT;
+        default:
+            return CDRF_DODEFAULT;
+    }
+}
+
 void ReportList::reportSelection() {
     const int now = selected();
     if (now == reported_)
@@ -271,6 +310,8 @@ LRESULT ReportList::notify(const NMHDR& header) {
     } else if (header.code == NM_DBLCLK) {
         if (reinterpret_cast<const NMITEMACTIVATE&>(header).iItem >= 0)
             editor::raise(OnDblClick);
+    } else if (header.code == NM_CUSTOMDRAW) {
+        return customDraw(reinterpret_cast<NMLVCUSTOMDRAW&>(const_cast<NMHDR&>(header)));
     }
     return 0;
 }

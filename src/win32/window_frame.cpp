@@ -11,15 +11,36 @@ namespace {
 
 constexpr int kFontHeight = 11;
 
-}  // namespace
-
-FontHandle createWindowFont(UINT dpi, int weight) {
+FontHandle createFont(UINT dpi, int weight, const wchar_t* face) {
     FontHandle font(::CreateFontW(-scaled(kFontHeight, dpi), 0, 0, 0, weight, FALSE, FALSE, FALSE,
                                   DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                                  DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"MS Sans Serif"));
+                                  DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face));
     if (!font)
         throw std::runtime_error("CreateFontW failed");
     return font;
+}
+
+}  // namespace
+
+FontHandle createWindowFont(UINT dpi, int weight) {
+    return createFont(dpi, weight, L"MS Sans Serif");
+}
+
+bool fontHasGlyph(HFONT font, wchar_t character) {
+    WindowDc dc(nullptr);
+    Selection selected(dc, font);
+    WORD glyph = 0xFFFF;
+    return ::GetGlyphIndicesW(dc, &character, 1, &glyph, GGI_MARK_NONEXISTING_GLYPHS) == 1 &&
+           glyph != 0xFFFF;
+}
+
+FontHandle createFallbackFont(UINT dpi, int weight, wchar_t character) {
+    for (const wchar_t* face : {L"Microsoft Sans Serif", L"Tahoma", L"Segoe UI", L"Arial"}) {
+        FontHandle font = createFont(dpi, weight, face);
+        if (fontHasGlyph(font.get(), character))
+            return font;
+    }
+    return nullptr;
 }
 
 void sizeToClient(HWND window, int width, int height, UINT dpi, const RECT* centreOn,

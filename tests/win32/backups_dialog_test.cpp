@@ -7,23 +7,31 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "charfile/backup.h"
+#include "charfile/restore.h"
 #include "editor/backups_description.h"
 #include "form1_fixture.h"
+#include "saved_history.h"
 #include "user_input.h"
 #include "win32/backups_dialog.h"
 #include "win32/form1_window.h"
 #include "win32/list_view.h"
 #include "win32/simple_controls.h"
 #include "win32/text.h"
+#include "win32/window_frame.h"
 
 namespace win32test {
 namespace {
 
 using win32::BackupsDialog;
+using win32::narrow;
+using win32::widen;
 
 struct Shown {
     editor::MessageKind kind;
@@ -111,6 +119,16 @@ void expectScaledTo(const BackupsDialog& dialog, UINT dpi) {
         EXPECT_EQ(fontOf(dialog.control(c.name)).lfHeight, -::MulDiv(11, dpi, 96)) << dpi;
     }
     HWND list = dialog.control("BackupList");
+    // A change's arrow is drawn in a font that has it, of the window's size.
+    for (int row = 0; row < dialog.list().rowCount(); ++row) {
+        if (dialog.list().text(row, 1).find("\u2192") == std::string::npos)
+            continue;
+        HFONT font = dialog.list().cellFont(row, 1);
+        EXPECT_TRUE(win32::fontHasGlyph(font, L'\u2192')) << row << " at " << dpi;
+        LOGFONTW shown{};
+        ::GetObjectW(font, sizeof shown, &shown);
+        EXPECT_EQ(shown.lfHeight, -::MulDiv(11, dpi, 96)) << dpi;
+    }
     for (std::size_t column = 0; column < form.control("BackupList").columns.size(); ++column) {
         const int width = form.control("BackupList").columns[column].width;
         EXPECT_EQ(::SendMessageW(list, LVM_GETCOLUMNWIDTH, column, 0), ::MulDiv(width, dpi, 96))
@@ -314,9 +332,112 @@ TEST_F(BackupsDialogTest, TheRealQuestionAndNoticeBoxesAskOverTheDialogInItsModa
     EXPECT_EQ(question.defaultButton, IDNO);
     EXPECT_TRUE(question.icon);
     EXPECT_EQ(notice.caption, L"duskmarrow-editor");
-    EXPECT_EQ(notice.text, win32::widen(editor::kNoBackupFolderYet));
+    EXPECT_EQ(notice.text, widen(editor::kNoBackupFolderYet));
     EXPECT_EQ(notice.buttons, (std::vector<int>{IDOK}));
     EXPECT_TRUE(notice.icon);
+}
+
+// A text's width in a font, or in a control's own.
+int textWidth(HWND control, const std::wstring& text, HFONT font = nullptr) {
+    HDC dc = ::GetDC(control);
+    HGDIOBJ old = ::SelectObject(
+        dc, font ? font : reinterpret_cast<HFONT>(::SendMessageW(control, WM_GETFONT, 0, 0)));
+    SIZE size{};
+    ::GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    ::SelectObject(dc, old);
+    ::ReleaseDC(control, dc);
+    return size.cx;
+}
+
+// What a text needs beside it in its control, and whether it has it.
+void expectRoom(HWND control, const std::wstring& text, int given, int padding, UINT dpi,
+                HFONT font = nullptr) {
+    EXPECT_LE(textWidth(control, text, font) + ::MulDiv(padding, static_cast<int>(dpi), 96), given)
+        << narrow(text) << " is cut at " << dpi << " DPI";
+}
+
+// Every text of the list, its headers and rows, in its column and its font:
+// each cell keeps 6 pixels of the list's own on either side (at 96 DPI).
+void expectListRoom(const BackupsDialog& dialog, UINT dpi) {
+    HWND list = dialog.control("BackupList");
+    HWND header = reinterpret_cast<HWND>(::SendMessageW(list, LVM_GETHEADER, 0, 0));
+    const int columns = static_cast<int>(::SendMessageW(header, HDM_GETITEMCOUNT, 0, 0));
+    const int rows = static_cast<int>(::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+    int total = 0;
+    for (int column = 0; column < columns; ++column) {
+        const int width = static_cast<int>(::SendMessageW(list, LVM_GETCOLUMNWIDTH, column, 0));
+        total += width;
+        wchar_t caption[128] = {};
+        HDITEMW item{};
+        item.mask = HDI_TEXT;
+        item.pszText = caption;
+        item.cchTextMax = 128;
+        ::SendMessageW(header, HDM_GETITEMW, column, reinterpret_cast<LPARAM>(&item));
+        expectRoom(header, caption, width, 12, dpi);
+        for (int row = 0; row < rows; ++row) {
+            wchar_t text[512] = {};
+            LVITEMW cell{};
+            cell.iSubItem = column;
+            cell.pszText = text;
+            cell.cchTextMax = 512;
+            ::SendMessageW(list, LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(&cell));
+            expectRoom(list, text, width, 12, dpi, dialog.list().cellFont(row, column));
+        }
+    }
+    // The columns side by side in sight, a scroll bar beside them.
+    RECT client;
+    ::GetClientRect(list, &client);
+    const bool scrolls = ::GetWindowLongPtrW(list, GWL_STYLE) & WS_VSCROLL;
+    EXPECT_LE(total, client.right - (scrolls ? 0 : ::GetSystemMetrics(SM_CXVSCROLL))) << dpi;
+}
+
+void expectButtonRoom(const BackupsDialog& dialog, UINT dpi) {
+    for (const char* name : {"RestoreButton", "ShowFolderButton", "CloseButton"}) {
+        HWND button = dialog.control(name);
+        RECT rect;
+        ::GetClientRect(button, &rect);
+        expectRoom(button, widen(win32::windowText(button)), rect.right, 8, dpi);
+    }
+}
+
+// scripts/test runs this one again with the prefix at 144 and 192 DPI, naming
+// the DPI the screen must have in DUSKMARROW_SCREEN_DPI. A history of three
+// saves, the middle backup damaged since; then a file without backups, whose
+// text stands in the list's place.
+TEST_F(BackupsDialogTest, StartsScaledToTheScreensDpiWithRoomForEveryText) {
+    const UINT dpi = window_.dpi();
+    if (const char* expected = std::getenv("DUSKMARROW_SCREEN_DPI")) {
+        ASSERT_EQ(dpi, static_cast<UINT>(std::atoi(expected)));
+    }
+    const std::string path = testsupport::writeThreeSaves(folder_.file("history.chr"));
+    const auto backups = charfile::ListBackups(path);
+    ASSERT_EQ(backups.size(), 3u);
+    std::filesystem::resize_file(
+        std::filesystem::path(charfile::backupFolderFor(path)) / backups[1].name, 100);
+    editor::BackupsSession saved = session();
+    saved.path = path;
+    saved.history = editor::readBackupHistory(path);
+    {
+        BackupsDialog dialog(this->dialog(), saved);
+        clickRow(dialog.control("BackupList"), 0);
+        pump();
+        ASSERT_EQ(dialog.list().rowCount(), 3);
+        EXPECT_EQ(dialog.list().text(1, 2), editor::kDamagedMark);
+        expectScaledTo(dialog, dpi);
+        expectListRoom(dialog, dpi);
+        expectButtonRoom(dialog, dpi);
+    }
+    saved.history = {};
+    BackupsDialog dialog(this->dialog(), saved);
+    pump();
+    HWND label = dialog.control("EmptyLabel");
+    ASSERT_TRUE(::IsWindowVisible(label));
+    RECT client, place;
+    ::GetClientRect(dialog.hwnd(), &client);
+    ::GetClientRect(label, &place);
+    expectRoom(label, widen(editor::kNoBackupsYet), place.right, 0, dpi);
+    // Inside the dialog, a margin to its right.
+    EXPECT_LE(placeIn(label).right, client.right - ::MulDiv(8, static_cast<int>(dpi), 96)) << dpi;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// Writes a picture of each page of the Win32 window in its starting state into
-// the folder given, as 24-bit BMP files (scripts/screenshots-windows makes the
+// Writes a picture of each page of the Win32 window in its starting state, and
+// one of its "Backups" dialog over a character saved three times, into the
+// folder given, as 24-bit BMP files (scripts/screenshots-windows makes the
 // README's PNG files of them): win32_screenshots FOLDER.
 #include <windows.h>
 
@@ -11,7 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "charfile/backup.h"
+#include "charfile/restore.h"
+#include "editor/backup_rows.h"
+#include "saved_history.h"
+#include "scratch_data_home.h"
+#include "temp_dir.h"
 #include "user_input.h"
+#include "win32/backups_dialog.h"
 #include "win32/form1_window.h"
 
 namespace {
@@ -45,6 +53,28 @@ bool saveBitmap(HWND window, const std::wstring& path) {
     return static_cast<bool>(out);
 }
 
+// The dialog as the README shows it on both systems: three saves, the middle
+// backup damaged since, the newest picked.
+bool shootBackups(HWND owner, const std::wstring& folder) {
+    const testsupport::ScratchDataHome dataHome;
+    const testsupport::TempDir files;
+    const std::string path = testsupport::writeThreeSaves(files.file("history.chr"));
+    const auto backups = charfile::ListBackups(path);
+    if (backups.size() != 3)
+        return false;
+    std::filesystem::resize_file(
+        std::filesystem::path(charfile::backupFolderFor(path)) / backups[1].name, 100);
+    editor::BackupsSession session;
+    session.path = path;
+    session.history = editor::readBackupHistory(path);
+    win32::BackupsDialog dialog(owner, std::move(session));
+    win32test::clickRow(dialog.control("BackupList"), 0);
+    ::RedrawWindow(dialog.hwnd(), nullptr, nullptr,
+                   RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    win32test::pump(dialog.hwnd(), std::chrono::milliseconds(300));
+    return saveBitmap(dialog.hwnd(), folder + L"\\windows-backups.bmp");
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -72,5 +102,6 @@ int wmain(int argc, wchar_t** argv) {
     saved = shot(L"windows-settings-skills.bmp") && saved;
     win32test::clickTab(window.control("PageControl1"), 2);
     saved = shot(L"windows-info.bmp") && saved;
+    saved = shootBackups(window.hwnd(), folder) && saved;
     return saved ? 0 : 1;
 }

@@ -71,6 +71,7 @@ class BackupsDialog final : public editor::TDialog, public MessageHandler {
     std::string errorCaption_;
     FontHandle font_;
     FontHandle boldFont_;
+    FontHandle listFont_;  // the list's cells with an arrow, where the window's font has none
     std::unique_ptr<BuiltForm> controls_;
     std::unique_ptr<editor::TBackupsForm> form_;  // last: it goes first
 };

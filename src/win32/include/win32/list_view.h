@@ -3,6 +3,10 @@
 // selection hidden without the focus, no editing in place, headers that do not react.
 #pragma once
 
+#include <windows.h>
+
+#include <commctrl.h>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -63,16 +67,24 @@ class ReportList final : public editor::TReportList, public Control {
     bool visible() const override;
     void setVisible(bool visible) override;
 
+    // A cell whose text holds a character that the list's font has no glyph
+    // for is drawn in `font` (null: none); the list keeps it.
+    void setFallbackFont(HFONT font);
+    // The font the cell is drawn in.
+    HFONT cellFont(int row, int column) const;
+
     LRESULT notify(const NMHDR& header) override;
     void place(const Place& place, UINT dpi) override;
     LRESULT handleMessage(const Message& message) override;
 
   private:
     void reportSelection();
+    LRESULT customDraw(NMLVCUSTOMDRAW& draw) const;
 
     std::vector<int> widths_;
     int reported_ = -1;  // the selection the behaviour last heard of
     bool quiet_ = false;
+    HFONT fallback_ = nullptr;
 };
 
 }  // namespace win32

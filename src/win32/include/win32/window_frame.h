@@ -11,6 +11,16 @@ namespace win32 {
 // The windows' font, 8 points at 96 DPI, scaled to `dpi`.
 FontHandle createWindowFont(UINT dpi, int weight);
 
+// Whether `font` has a glyph of its own for `character`: a bitmap font, such
+// as the windows' own, draws no other font's glyph for what its code page lacks.
+bool fontHasGlyph(HFONT font, wchar_t character);
+
+// For a control whose texts hold `character` where the windows' font lacks it:
+// the first TrueType face of the windows' size that has it, of "Microsoft Sans
+// Serif" (the windows' font's TrueType twin, of the same design and
+// measures), "Tahoma", "Segoe UI" and "Arial". Null when none has it.
+FontHandle createFallbackFont(UINT dpi, int weight, wchar_t character);
+
 // Sizes `window` so that its client area is `width` by `height` pixels at 96 DPI
 // scaled to `dpi`, centred on `centreOn` when given, kept in place otherwise.
 // `frameSize` is the window's size, frame included, set before each move, so
