@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "saved_history.h"
 #include "user_input.h"
 #include "win32/backups_dialog.h"
+#include "win32/folder_view.h"
 #include "win32/form1_window.h"
 #include "win32/list_view.h"
 #include "win32/simple_controls.h"
@@ -409,7 +411,9 @@ TEST_F(BackupsDialogTest, StartsScaledToTheScreensDpiWithRoomForEveryText) {
     if (const char* expected = std::getenv("DUSKMARROW_SCREEN_DPI")) {
         ASSERT_EQ(dpi, static_cast<UINT>(std::atoi(expected)));
     }
-    const std::string path = testsupport::writeThreeSaves(folder_.file("history.chr"));
+    // Its own name: a run of every test in one program shares one data folder.
+    const std::string path = testsupport::writeThreeSaves(
+        folder_.file("history-" + folder_.path().filename().string() + ".chr"));
     const auto backups = charfile::ListBackups(path);
     ASSERT_EQ(backups.size(), 3u);
     std::filesystem::resize_file(
@@ -438,6 +442,79 @@ TEST_F(BackupsDialogTest, StartsScaledToTheScreensDpiWithRoomForEveryText) {
     expectRoom(label, widen(editor::kNoBackupsYet), place.right, 0, dpi);
     // Inside the dialog, a margin to its right.
     EXPECT_LE(placeIn(label).right, client.right - ::MulDiv(8, static_cast<int>(dpi), 96)) << dpi;
+}
+
+// The file manager's window that shows the folder named `name`: Explorer's
+// (CabinetWClass) or wine's (ExplorerWClass), captioned with the folder's name.
+HWND folderWindow(const std::wstring& name) {
+    for (const wchar_t* windowClass : {L"CabinetWClass", L"ExplorerWClass"}) {
+        HWND found = ::FindWindowW(windowClass, name.c_str());
+        if (found && ::IsWindowVisible(found))
+            return found;
+    }
+    return nullptr;
+}
+
+BOOL CALLBACK findShellView(HWND child, LPARAM found) {
+    wchar_t name[64] = {};
+    ::GetClassNameW(child, name, 64);
+    if (std::wstring(name) != L"SysListView32")
+        return TRUE;
+    *reinterpret_cast<HWND*>(found) = child;
+    return FALSE;
+}
+
+// The rows of the file manager's view of its folder, and the one picked (-1 for
+// none). The view is another program's: its texts do not come across.
+struct View {
+    LRESULT rows = 0;
+    LRESULT picked = -1;
+};
+
+View viewIn(HWND folder) {
+    HWND view = nullptr;
+    ::EnumChildWindows(folder, findShellView, reinterpret_cast<LPARAM>(&view));
+    if (!view)
+        return {};
+    return {::SendMessageW(view, LVM_GETITEMCOUNT, 0, 0),
+            ::SendMessageW(view, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED)};
+}
+
+// The file manager's process ends with its window, or is ended.
+void closeFileManager(HWND folder) {
+    DWORD id = 0;
+    ::GetWindowThreadProcessId(folder, &id);
+    HANDLE process = ::OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, id);
+    ::PostMessageW(folder, WM_CLOSE, 0, 0);
+    if (process && ::WaitForSingleObject(process, 5000) != WAIT_OBJECT_0)
+        ::TerminateProcess(process, 0);
+    if (process)
+        ::CloseHandle(process);
+}
+
+// The folder is shown the way the system shows one to a user: by its shell,
+// which starts the file manager; a name with spaces and a quote's neighbours
+// goes as an item, never on a command line.
+TEST_F(BackupsDialogTest, ShowFolderOpensTheFileManagerOnTheFolderWithTheNewestBackupPicked) {
+    const std::wstring name = L"backups of hero & co " + widen(folder_.path().filename().string());
+    const std::filesystem::path folder = folder_.path() / name;
+    std::filesystem::create_directory(folder);
+    // In the view's order by name the one picked is the middle one.
+    for (const wchar_t* backup :
+         {L"000001-20261217T130000Z", L"000002-20261217T140000Z", L"000003-20261217T150000Z"})
+        std::ofstream(folder / backup) << "x";
+    ASSERT_EQ(folderWindow(name), nullptr);
+    win32::showFolder(narrow(folder.wstring()), "000002-20261217T140000Z");
+    HWND shown = waitFor([&] { return folderWindow(name); });
+    ASSERT_NE(shown, nullptr) << "no file manager shows " << narrow(name);
+    View view;
+    waitFor([&]() -> HWND {
+        view = viewIn(shown);
+        return view.rows == 3 && view.picked >= 0 ? shown : nullptr;
+    });
+    closeFileManager(shown);
+    EXPECT_EQ(view.rows, 3);
+    EXPECT_EQ(view.picked, 1);
 }
 
 }  // namespace
