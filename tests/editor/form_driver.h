@@ -72,6 +72,9 @@ class FormDriver {
     virtual void stepKey(Control field, int delta) = 0;
     // The user picks item `index` of a drop-down list.
     virtual void pick(Control choice, int index) = 0;
+    // Files handed over at once from outside the window, as a drop of them on
+    // the window hands them (the command line hands them alike).
+    virtual void handOver(const std::vector<std::string>& paths) = 0;
 
     virtual bool enabled(Control control) = 0;
     // The text of Edit2, SpinEdit1 or SpinEdit2.

@@ -88,6 +88,10 @@ class MemoryDriver final : public FormDriver {
         editor::raise(choice.OnChange);
     }
 
+    void handOver(const std::vector<std::string>& paths) override {
+        form_.behaviour.openHandedFiles(paths);
+    }
+
     bool enabled(Control control) override {
         switch (control) {
             case Control::Edit2:

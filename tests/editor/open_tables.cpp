@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "behaviour_table.h"
@@ -175,6 +176,49 @@ TEST_F(BehaviourTable, AChoiceTheFileCannotShowIsEmptyNotTheLastCharactersOne) {
     EXPECT_EQ(window->caption(List::ListView2, 0), "Sacrifice")
         << "no class shown: the captions stay as they were";
     EXPECT_EQ(errorTexts(), std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace tables
+
+namespace tables {
+namespace {
+
+// Several files handed over at once (a drop, "Open with" on a selection): the
+// window holds one character, so the first opens, on the Settings page, and
+// one message names the others.
+TEST_F(BehaviourTable, OfSeveralFilesHandedOverTheFirstOpensAndOneMessageNamesTheRest) {
+    const std::string first = write(CharacterFileBuilder().name("First"), "first.chr");
+    const std::string second = write(CharacterFileBuilder().name("Second"), "second.chr");
+    const std::string third = dir.file("third.chr");
+    const std::string opened = "The window holds one character at a time, so \"" + first +
+                               "\" was opened and \"" + second + "\"";
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{first, second}, opened + " was not."},
+        {{first, second, third}, opened + " and \"" + third + "\" were not."},
+    };
+    for (const auto& [paths, message] : cases) {
+        window = makeFormDriver();
+        window->handOver(paths);
+        EXPECT_EQ(window->text(Control::Edit2), "First") << paths.size();
+        EXPECT_EQ(currentFileName(), first);
+        EXPECT_EQ(window->behaviour().PageControl1.activePage(), editor::kSettingsPage);
+        EXPECT_EQ(errorTexts(), std::vector<std::string>{message});
+    }
+}
+
+// The first that cannot be opened: the one message says why, then which were
+// not tried.
+TEST_F(BehaviourTable, OfSeveralFilesHandedOverAFirstThatFailsIsReportedWithTheRest) {
+    const std::string first = dir.file("missing.chr");
+    const std::string second = write(CharacterFileBuilder().name("Second"), "second.chr");
+    window->handOver({first, second});
+    EXPECT_EQ(errorTexts(), std::vector<std::string>{
+                                "Datei nicht gefunden.\n\nThe window holds one character at a "
+                                "time, so only \"" +
+                                first + "\" was tried and \"" + second + "\" was not."});
+    EXPECT_EQ(window->text(Control::Edit2), "");
+    EXPECT_EQ(currentFileName(), "");
 }
 
 }  // namespace

@@ -89,36 +89,6 @@ TEST_F(FileDrop, AFileDroppedAnywhereOnTheWindowOpensAndShowsTheSettingsPage) {
     }
 }
 
-TEST_F(FileDrop, OfSeveralFilesTheFirstOpensAndOneMessageNamesTheRest) {
-    const std::string first = write(CharacterFileBuilder().name("First"), "first.chr");
-    const std::string second = write(CharacterFileBuilder().name("Second"), "second.chr");
-    QMimeData data;
-    setFiles(data, {first, second});
-    EXPECT_TRUE(dropOn(form.Edit2, data).dropped);
-    waitForName(QStringLiteral("First"));
-    EXPECT_EQ(FormAccess::currentFileName(form), QString::fromStdString(first));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !shown.isEmpty(); }));
-    EXPECT_EQ(shown, QStringList({QString::fromStdString(
-                         "The window holds one character at a time, so \"" + first +
-                         "\" was opened and \"" + second + "\" was not.")}));
-}
-
-// When the first cannot be opened, the one message says why, and then which
-// were not tried.
-TEST_F(FileDrop, OfSeveralFilesAFirstThatFailsIsReportedWithTheRest) {
-    const std::string first = dir.file("missing.chr");
-    const std::string second = write(CharacterFileBuilder().name("Second"), "second.chr");
-    QMimeData data;
-    setFiles(data, {first, second});
-    EXPECT_TRUE(dropOn(form.Edit2, data).dropped);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !shown.isEmpty(); }));
-    EXPECT_EQ(shown, QStringList({QString::fromStdString(
-                         "Datei nicht gefunden.\n\nThe window holds one character at a time, so "
-                         "only \"" +
-                         first + "\" was tried and \"" + second + "\" was not.")}));
-    EXPECT_EQ(form.Edit2->text(), "");
-}
-
 TEST_F(FileDrop, AFolderIsRefusedAsTheOpenRefusesIt) {
     showPages(form.TabSheet1);
     QMimeData data;

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -11,6 +12,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "drop_fixture.h"
 #include "form_driver.h"
 #include "form_fixture.h"
 #include "qt/form1.h"
@@ -103,6 +105,18 @@ class QtDriver final : public FormDriver {
         showPageOf(choice);
         if (choice->isEnabled())
             ::pick(choice, index);
+    }
+
+    // Dropped on the name, then the queued open run.
+    void handOver(const std::vector<std::string>& paths) override {
+        QList<QUrl> urls;
+        for (const std::string& path : paths)
+            urls.append(QUrl::fromLocalFile(QFile::decodeName(path.c_str())));
+        QMimeData data;
+        setUrls(data, urls);
+        if (!dropOn(form_.Edit2, data).dropped)
+            throw std::runtime_error("the window took no drop");
+        QCoreApplication::processEvents();
     }
 
     bool enabled(Control control) override { return widgetOf(control)->isEnabled(); }

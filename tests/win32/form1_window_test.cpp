@@ -5,12 +5,10 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 #include <oleacc.h>
-#include <shlobj.h>
 
 #include <array>
 #include <atomic>
 #include <cstdlib>
-#include <cwchar>
 #include <functional>
 #include <map>
 #include <string>
@@ -502,48 +500,15 @@ TEST_F(Form1Test, TheRealFileDialogTakesAMissingNameAndTheRealBoxShowsTheFailure
     EXPECT_TRUE(seen.stopIcon);
 }
 
-// A drop of `paths`, as the shell hands it over: the names one after the
-// other, each ended by a NUL, and one more NUL at the end.
-HGLOBAL dropOf(const std::vector<std::wstring>& paths) {
-    std::wstring names;
-    for (const std::wstring& path : paths) names += path + L'\0';
-    const std::size_t bytes = sizeof(DROPFILES) + (names.size() + 1) * sizeof(wchar_t);
-    HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes);
-    auto* drop = static_cast<DROPFILES*>(::GlobalLock(memory));
-    drop->pFiles = sizeof(DROPFILES);
-    drop->fWide = TRUE;
-    std::wmemcpy(reinterpret_cast<wchar_t*>(drop + 1), names.c_str(), names.size());
-    ::GlobalUnlock(memory);
-    return memory;
-}
-
 TEST_F(Form1Test, AFileDroppedOnTheWindowOpensAndShowsTheSettingsPage) {
     const std::string file =
         testsupport::CharacterFileBuilder().name("Dropped").writeTo(folder_.file("dropped.chr"));
-    ::PostMessageW(dialog(), WM_DROPFILES, reinterpret_cast<WPARAM>(dropOf({widen(file)})), 0);
+    win32test::dropFiles(dialog(), {widen(file)});
     pump();
     EXPECT_EQ(text("Edit2"), "Dropped");
     EXPECT_EQ(activePage("PageControl1"), 1);
     EXPECT_TRUE(::IsWindowVisible(at("Edit2")));
     EXPECT_TRUE(errors_.empty());
-}
-
-TEST_F(Form1Test, OfSeveralFilesDroppedAtOnceTheFirstOpensAndOneMessageNamesTheRest) {
-    const std::string first =
-        testsupport::CharacterFileBuilder().name("First").writeTo(folder_.file("first.chr"));
-    const std::string second =
-        testsupport::CharacterFileBuilder().name("Second").writeTo(folder_.file("second.chr"));
-    const std::string third = folder_.file("third.chr");
-    ::PostMessageW(dialog(), WM_DROPFILES,
-                   reinterpret_cast<WPARAM>(dropOf({widen(first), widen(second), widen(third)})),
-                   0);
-    pump();
-    EXPECT_EQ(text("Edit2"), "First");
-    EXPECT_EQ(activePage("PageControl1"), 1);
-    ASSERT_EQ(errors_.size(), 1u);
-    EXPECT_EQ(errors_[0].text, "The window holds one character at a time, so \"" + first +
-                                   "\" was opened and \"" + second + "\" and \"" + third +
-                                   "\" were not.");
 }
 
 TEST_F(Form1Test, CloseAndTheSystemMenusCloseEndTheWindow) {

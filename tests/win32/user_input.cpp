@@ -1,7 +1,9 @@
 #include "user_input.h"
 
 #include <commctrl.h>
+#include <shlobj.h>
 
+#include <cwchar>
 #include <thread>
 
 namespace win32test {
@@ -13,6 +15,21 @@ LPARAM pointParam(POINT point) {
 
 POINT centreOf(const RECT& rect) {
     return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+}
+
+// A drop of `paths`, as the shell hands it over: the names one after the
+// other, each ended by a NUL, and one more NUL at the end.
+HGLOBAL dropOf(const std::vector<std::wstring>& paths) {
+    std::wstring names;
+    for (const std::wstring& path : paths) names += path + L'\0';
+    const std::size_t bytes = sizeof(DROPFILES) + (names.size() + 1) * sizeof(wchar_t);
+    HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes);
+    auto* drop = static_cast<DROPFILES*>(::GlobalLock(memory));
+    drop->pFiles = sizeof(DROPFILES);
+    drop->fWide = TRUE;
+    std::wmemcpy(reinterpret_cast<wchar_t*>(drop + 1), names.c_str(), names.size());
+    ::GlobalUnlock(memory);
+    return memory;
 }
 
 // The dialog manager reads Shift from the thread's key state.
@@ -138,6 +155,11 @@ void typeText(HWND dialog, const std::wstring& text) {
         ::PostMessageW(::GetFocus(), WM_CHAR, character, 1);
         pump(dialog);
     }
+}
+
+void dropFiles(HWND window, const std::vector<std::wstring>& paths) {
+    ::PostMessageW(window, WM_DROPFILES, reinterpret_cast<WPARAM>(dropOf(paths)), 0);
+    pump(window);
 }
 
 }  // namespace win32test

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace win32test {
 
@@ -39,5 +40,8 @@ void pressKey(HWND dialog, WPARAM key, bool shift = false);
 void typeKey(WORD key);
 // Characters typed into the focused control.
 void typeText(HWND dialog, const std::wstring& text);
+
+// Files dropped on the window, as the shell hands them over.
+void dropFiles(HWND window, const std::vector<std::wstring>& paths);
 
 }  // namespace win32test

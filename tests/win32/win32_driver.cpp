@@ -139,6 +139,12 @@ class Win32Driver final : public FormDriver {
             win32test::pickItem(choice, index);
     }
 
+    void handOver(const std::vector<std::string>& paths) override {
+        std::vector<std::wstring> wide;
+        for (const std::string& path : paths) wide.push_back(win32::widen(path));
+        win32test::dropFiles(window_.hwnd(), wide);
+    }
+
     bool enabled(Control control) override { return ::IsWindowEnabled(at(idOf(control))); }
     std::string text(Control control) override { return win32::windowText(at(idOf(control))); }
     long long maxValue(Control control) override {
