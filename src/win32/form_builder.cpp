@@ -60,7 +60,7 @@ std::unique_ptr<Control> makeListView(const ControlDescription& row, HWND parent
     for (const editor::Column& column : row.columns)
         columns.push_back({column.caption, column.width});
     if (row.items.empty())
-        return std::make_unique<ReportList>(parent, id, columns);
+        return std::make_unique<ReportList>(parent, id, columns, row.accessibleName);
     return std::make_unique<ListView>(parent, id, columns, row.items);
 }
 

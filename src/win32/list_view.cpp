@@ -182,9 +182,10 @@ void ListView::place(const Place& place, UINT dpi) {
     setColumnWidths(hwnd(), widths_, dpi);
 }
 
-ReportList::ReportList(HWND parent, int id, const std::vector<Column>& columns) {
+ReportList::ReportList(HWND parent, int id, const std::vector<Column>& columns,
+                       const std::string& name) {
     attach(createChild(
-        WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"",
+        WS_EX_CLIENTEDGE, WC_LISTVIEWW, widen(name),
         WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER,
         parent, id));
     ::SendMessageW(hwnd(), LVM_SETEXTENDEDLISTVIEWSTYLE, 0,

@@ -5,6 +5,7 @@
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
+#include <objbase.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -183,6 +184,10 @@ TEST_F(BackupsDialogTest, TheKeyboardAloneTakesARowAsksWithEnterStepsWithTabAndC
     HWND box = dialog.hwnd();
     pump();
     ASSERT_EQ(::GetFocus(), dialog.control("BackupList"));
+    // What a screen reader calls the list it lands in.
+    ::CoInitialize(nullptr);
+    EXPECT_EQ(accessibleName(dialog.control("BackupList")), L"Backups");
+    ::CoUninitialize();
     EXPECT_FALSE(::IsWindowEnabled(dialog.control("RestoreButton")));
     // Enter before a row is taken restores nothing.
     pressKey(box, VK_RETURN);

@@ -1,6 +1,7 @@
 #include "form1_fixture.h"
 
 #include <commctrl.h>
+#include <oleacc.h>
 
 #include "user_input.h"
 #include "win32/simple_controls.h"
@@ -66,6 +67,23 @@ RECT Form1Test::placeOf(std::string_view id) const {
     ::GetWindowRect(control, &rect);
     ::MapWindowPoints(nullptr, ::GetParent(control), reinterpret_cast<POINT*>(&rect), 2);
     return rect;
+}
+
+std::wstring accessibleName(HWND control) {
+    IAccessible* accessible = nullptr;
+    if (FAILED(::AccessibleObjectFromWindow(control, OBJID_CLIENT, __uuidof(IAccessible),
+                                            reinterpret_cast<void**>(&accessible))))
+        return L"(no accessible object)";
+    VARIANT self{};
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    BSTR name = nullptr;
+    std::wstring result;
+    if (accessible->get_accName(self, &name) == S_OK && name)
+        result = name;
+    ::SysFreeString(name);
+    accessible->Release();
+    return result;
 }
 
 }  // namespace win32test

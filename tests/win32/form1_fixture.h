@@ -22,6 +22,9 @@ struct ShownError {
     std::string text;
 };
 
+// The name a screen reader hears for a control, through the system's MSAA.
+std::wstring accessibleName(HWND control);
+
 class Form1Test : public ::testing::Test {
   protected:
     Form1Test();

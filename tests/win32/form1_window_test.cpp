@@ -286,24 +286,6 @@ TEST_F(Form1Test, AHeaderTakesNeitherADragOfItsDividerNorADoubleClickOnIt) {
     EXPECT_EQ(::SendMessageW(list, LVM_GETCOLUMNWIDTH, 0, 0), 75);
 }
 
-// The name a screen reader hears for a control, through the system's MSAA.
-std::wstring accessibleName(HWND control) {
-    IAccessible* accessible = nullptr;
-    if (FAILED(::AccessibleObjectFromWindow(control, OBJID_CLIENT, __uuidof(IAccessible),
-                                            reinterpret_cast<void**>(&accessible))))
-        return L"(no accessible object)";
-    VARIANT self{};
-    self.vt = VT_I4;
-    self.lVal = CHILDID_SELF;
-    BSTR name = nullptr;
-    std::wstring result;
-    if (accessible->get_accName(self, &name) == S_OK && name)
-        result = name;
-    ::SysFreeString(name);
-    accessible->Release();
-    return result;
-}
-
 // wine's MSAA names an edit by the label before it, as Windows does, and a
 // button by its caption; its drop-down lists and list views it leaves unnamed,
 // which Windows names by their labels too (not checked here).

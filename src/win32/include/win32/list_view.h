@@ -56,7 +56,9 @@ class ListView final : public editor::TListView, public Control {
 // user's selections are reported; the program's own go by unheard.
 class ReportList final : public editor::TReportList, public Control {
   public:
-    ReportList(HWND parent, int id, const std::vector<Column>& columns);
+    // `name` is what a screen reader calls the list: its window's text, which
+    // no list view shows.
+    ReportList(HWND parent, int id, const std::vector<Column>& columns, const std::string& name);
     bool enabled() const override;
     void setEnabled(bool enabled) override;
     void setRows(const std::vector<std::vector<std::string>>& rows) override;
