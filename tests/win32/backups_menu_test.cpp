@@ -284,5 +284,28 @@ TEST_F(BackupsMenuTest, AltSpaceAndAClickOnTheIconOpenTheSystemMenuWithTheItems)
     EXPECT_EQ(folders_.size(), 1u);
 }
 
+// The caption is the frame's: a right click there is the system's own, which
+// shows the system menu, items included.
+TEST_F(BackupsMenuTest, ARightClickOnTheCaptionShowsTheSystemMenu) {
+    RECT frame;
+    ::GetWindowRect(dialog(), &frame);
+    const POINT caption{
+        (frame.left + frame.right) / 2,
+        frame.top + ::GetSystemMetrics(SM_CYDLGFRAME) + ::GetSystemMetrics(SM_CYCAPTION) / 2};
+    const LPARAM at = MAKELPARAM(caption.x, caption.y);
+    ASSERT_EQ(::SendMessageW(dialog(), WM_NCHITTEST, 0, at), HTCAPTION);
+    MenuUser user;
+    ::SetCursorPos(caption.x, caption.y);
+    // The system holds the mouse from the button-down on: the button-up comes
+    // to the window as a click of its client area would.
+    POINT inClient = caption;
+    ::ScreenToClient(dialog(), &inClient);
+    ::PostMessageW(dialog(), WM_NCRBUTTONDOWN, HTCAPTION, at);
+    ::PostMessageW(dialog(), WM_RBUTTONUP, 0, MAKELPARAM(inClient.x, inClient.y));
+    pump();
+    ASSERT_TRUE(user.seen());
+    EXPECT_EQ(user.menu().menu, systemMenu());
+}
+
 }  // namespace
 }  // namespace win32test
