@@ -191,6 +191,9 @@ LRESULT BackupsDialog::handleMessage(const Message& message) {
         case WM_DPICHANGED:
             return onDpiChanged(message);
         case WM_NCDESTROY:
+            // Gone with its owner (the main window closed by the system, say):
+            // the loop that waits for it ends.
+            close();
             hwnd_ = nullptr;
             return message.passOn();
         default:
