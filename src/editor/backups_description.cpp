@@ -9,7 +9,7 @@ namespace editor {
 namespace {
 
 constexpr int kMargin = 8;
-constexpr int kClientWidth = 500;
+constexpr int kClientWidth = 540;
 constexpr int kClientHeight = 250;
 constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 23;
@@ -42,7 +42,7 @@ FormDescription describe() {
         control(ControlKind::ListView, "BackupList", {kMargin, kMargin, kListWidth, kListHeight});
     // The columns take the list's width but for its frame and a scroll bar:
     // the time in full, the change as long as it can be, the damaged mark in full.
-    list.columns = {{"Saved", 120}, {"Restoring changes", 220}, {"Note", 120}};
+    list.columns = {{"Saved", 120}, {"Restoring changes", 260}, {"Note", 120}};
     list.accessibleName = "Backups";
     ControlDescription restore = button("RestoreButton", kMargin, "Restore");
     restore.enabled = false;

@@ -337,7 +337,7 @@ TEST_F(TextRoomTest, EveryTextOfTheBackupsDialogHasTheRoomOfItsControl) {
     measureInside(dialog);
     // The dialog grew with the text as the main window does.
     const double expected = qEnvironmentVariable("DUSKMARROW_EXPECTED_SCALE", "1").toDouble();
-    EXPECT_NEAR(dialog->width() * dialog->devicePixelRatioF(), 500 * expected, 1.0);
+    EXPECT_NEAR(dialog->width() * dialog->devicePixelRatioF(), 540 * expected, 1.0);
     EXPECT_NEAR(dialog->height() * dialog->devicePixelRatioF(), 250 * expected, 1.0);
     closeBackups(dialog);
 

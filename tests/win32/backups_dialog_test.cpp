@@ -436,6 +436,16 @@ TEST_F(BackupsDialogTest, StartsScaledToTheScreensDpiWithRoomForEveryText) {
         expectListRoom(dialog, dpi);
         expectButtonRoom(dialog, dpi);
     }
+    // The file gone: each row would put back all of it, the longest change.
+    std::filesystem::remove(path);
+    saved.history = editor::readBackupHistory(path);
+    {
+        BackupsDialog dialog(this->dialog(), saved);
+        pump();
+        ASSERT_EQ(dialog.list().rowCount(), 3);
+        EXPECT_EQ(dialog.list().text(0, 1).rfind("all of it", 0), 0u) << dialog.list().text(0, 1);
+        expectListRoom(dialog, dpi);
+    }
     saved.history = {};
     BackupsDialog dialog(this->dialog(), saved);
     pump();
