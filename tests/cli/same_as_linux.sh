@@ -3,7 +3,7 @@
 # argument: show --json through a pipe prints the same bytes, and set makes
 # the same file and says the same.
 #   tests/cli/same_as_linux.sh LINUX_TOOL WINDOWS_TOOL MAKE_CHARACTER
-set -euo pipefail
+set -Eeuo pipefail
 # Never the user's own prefix: scripts/test makes a private one.
 : "${WINEPREFIX:?set WINEPREFIX to a scratch wine prefix}"
 export WINEDEBUG=-all
@@ -12,6 +12,9 @@ windows=$(realpath "$2")
 make_character=$(realpath "$3")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# A step that fails says which, with what either tool said into its file.
+trap 'echo "same_as_linux.sh: line $LINENO failed: $BASH_COMMAND" >&2
+      for out in "$work"/*.out; do [ -e "$out" ] && sed "s|^|${out##*/}: |" "$out" >&2; done' ERR
 cd "$work"
 export XDG_DATA_HOME=$work/data
 "$make_character" hero.chr
