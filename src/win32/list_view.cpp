@@ -31,18 +31,6 @@ std::vector<int> insertColumns(HWND list, const std::vector<Column>& columns) {
     return widths;
 }
 
-std::string cellTextOf(HWND list, int row, int column) {
-    std::wstring text(260, L'\0');
-    LVITEMW item{};
-    item.iSubItem = column;
-    item.pszText = text.data();
-    item.cchTextMax = static_cast<int>(text.size());
-    const auto length =
-        ::SendMessageW(list, LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item));
-    text.resize(static_cast<std::size_t>(length));
-    return narrow(text);
-}
-
 void setCellTextOf(HWND list, int row, int column, const std::string& text) {
     std::wstring wide = widen(text);
     LVITEMW item{};
@@ -75,6 +63,18 @@ void setColumnWidths(HWND list, const std::vector<int>& widths, UINT dpi) {
 }
 
 }  // namespace
+
+std::string cellTextOf(HWND list, int row, int column) {
+    std::wstring text(260, L'\0');
+    LVITEMW item{};
+    item.iSubItem = column;
+    item.pszText = text.data();
+    item.cchTextMax = static_cast<int>(text.size());
+    const auto length =
+        ::SendMessageW(list, LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item));
+    text.resize(static_cast<std::size_t>(length));
+    return narrow(text);
+}
 
 ListView::ListView(HWND parent, int id, const std::vector<Column>& columns,
                    const std::vector<std::string>& rows)

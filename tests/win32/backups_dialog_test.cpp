@@ -381,15 +381,9 @@ void expectListRoom(const BackupsDialog& dialog, UINT dpi) {
         item.cchTextMax = 128;
         ::SendMessageW(header, HDM_GETITEMW, column, reinterpret_cast<LPARAM>(&item));
         expectRoom(header, caption, width, 12, dpi);
-        for (int row = 0; row < rows; ++row) {
-            wchar_t text[512] = {};
-            LVITEMW cell{};
-            cell.iSubItem = column;
-            cell.pszText = text;
-            cell.cchTextMax = 512;
-            ::SendMessageW(list, LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(&cell));
-            expectRoom(list, text, width, 12, dpi, dialog.list().cellFont(row, column));
-        }
+        for (int row = 0; row < rows; ++row)
+            expectRoom(list, widen(dialog.list().text(row, column)), width, 12, dpi,
+                       dialog.list().cellFont(row, column));
     }
     // The columns side by side in sight, a scroll bar beside them.
     RECT client;

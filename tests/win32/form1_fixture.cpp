@@ -4,6 +4,7 @@
 #include <oleacc.h>
 
 #include "user_input.h"
+#include "win32/list_view.h"
 #include "win32/simple_controls.h"
 #include "win32/text.h"
 
@@ -46,15 +47,7 @@ bool Form1Test::enabled(std::string_view id) const {
 }
 
 std::string Form1Test::cell(std::string_view list, int row, int column) const {
-    std::wstring buffer(260, L'\0');
-    LVITEMW item{};
-    item.iSubItem = column;
-    item.pszText = buffer.data();
-    item.cchTextMax = static_cast<int>(buffer.size());
-    const auto length =
-        ::SendMessageW(at(list), LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item));
-    buffer.resize(static_cast<std::size_t>(length));
-    return win32::narrow(buffer);
+    return win32::cellTextOf(at(list), row, column);
 }
 
 int Form1Test::activePage(std::string_view tabs) const {

@@ -22,6 +22,9 @@ struct Column {
     int width;  // at 96 DPI
 };
 
+// The text of a list view's cell, as the list shows it.
+std::string cellTextOf(HWND list, int row, int column);
+
 class ListView final : public editor::TListView, public Control {
   public:
     // Column 0 holds the rows' captions, column 1 their values.
